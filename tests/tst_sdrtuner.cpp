@@ -60,6 +60,12 @@ QByteArray Station(double snrDb)
     return fmrecording::Synthesise(sampleRate, 1, {{stationHz - centreHz, snrDb}}, 15);
 }
 
+// The same looping recording, read from its sample start on.
+QByteArray StartingAt(const QByteArray& recording, int start)
+{
+    return recording.mid(2 * start) + recording.left(2 * start);
+}
+
 // Fits tones of the frequencies hz to one channel of stereo audio at 48 kHz
 // by least squares (exact over whole periods of each): their amplitudes,
 // and the mean power of what is left.
@@ -189,18 +195,18 @@ void SdrTunerTest::toneComesThrough()
 }
 
 // Plays a recording at rate through the receive thread, tuned offsetHz off
-// its centre, and returns half a second of the stereo audio after 0.6 s
+// its centre, and returns half a second of the stereo audio after 0.9 s
 // (time for the loop to lock and the stereo blend to open), with whether
 // the receiver then reports stereo and its strength.
 std::vector<float> SdrTunerTest::Receive(const QByteArray& recording, double rate,
                                          double offsetHz, double deemphasisSeconds,
                                          bool* stereo, int* strength)
 {
-    const int settled = 28800;
+    const int settled = 43200;
     const int analysed = 24000;
     WriteRecording(recording);
     const IqRecording::Setting setting{path.toStdString(), double(centreHz), rate};
-    AudioRing ring(1 << 16);
+    AudioRing ring(1 << 17);
     SdrReceiver receiver([&] { return std::make_unique<IqRecording>(setting); }, ring,
                          int(centreHz + offsetHz), deemphasisSeconds);
     std::vector<float> audio(2 * (settled + analysed));
@@ -248,11 +254,17 @@ void SdrTunerTest::reception_data()
     QTest::newRow("alone at 250 ksps")
         << fmrecording::Synthesise(250000, 1, {Station{0, 40}}, 15) << 250000.0 << europe
         << tone << full << 0.5 << full << -60.0 << false << 80;
-    // Left only: the right channel silent by 30 dB.
-    QTest::newRow("left only, stereo")
-        << fmrecording::Synthesise(sampleRate, 1, {Station{sampleRate / 4, 40, fmrecording::StereoTone(1, 0)}}, 15)
-        << sampleRate << europe << tone << 0.9 * full << 0.5 << 0.9 * full / std::pow(10, 30 / 20.0)
-        << -40.0 << true << 80;
+    // Left only, beside a neighbour 20 dB stronger: the right channel silent
+    // by 45 dB wherever in the recording reception starts, which is where
+    // the pilot loop starts from.
+    for (double rate : {1024000.0, 2048000.0, 2400000.0}) {
+        const QByteArray bytes = fmrecording::Synthesise(
+            rate, 1, {Station{rate / 4, 40, fmrecording::StereoTone(1, 0)}, Station{rate / 4 + 200000, 60}}, 15);
+        for (double start : {0.0, 0.137, 0.391, 0.713})
+            QTest::addRow("left only, stereo at %.3f Msps from %.3f s", rate / 1e6, start)
+                << StartingAt(bytes, int(start * rate)) << rate << europe << tone << 0.9 * full << 0.5
+                << 0.9 * full / std::pow(10, 45 / 20.0) << -40.0 << true << 80;
+    }
     // Too weak for stereo without hiss: mono, the tone in both channels.
     QTest::newRow("left only, stereo at 12 dB")
         << fmrecording::Synthesise(sampleRate, 1, {Station{sampleRate / 4, 12, fmrecording::StereoTone(1, 0)}}, 15)

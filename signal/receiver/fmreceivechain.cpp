@@ -14,11 +14,15 @@ const int audioDecimation = FmReceiveChain::multiplexRate / FmReceiveChain::audi
 // would fold onto it.
 const double multiplexPassHz = 60000;
 
-// The channel filter is flat to the channel's half width and stopped from
+// The channel filter is flat over the whole 200 kHz channel and stopped from
 // 120 kHz, where a neighbour 200 kHz away begins (its carrier swings 75 kHz,
-// and a little more for its sidebands).
+// and a little more for its sidebands). A stereo station's own sidebands
+// reach past 100 kHz at full deviation: a filter that already falls from
+// 80 kHz takes 2.6 % off the difference signal there, against the sum, and
+// a left-only tone leaks into the right channel at -38 dB (-47 dB now).
+const double channelPassHz = 100000;
 const double channelStopHz = 120000;
-const double channelCutoffHz = (FmReceiveChain::channelHalfWidthHz + channelStopHz) / 2;
+const double channelCutoffHz = (channelPassHz + channelStopHz) / 2;
 // The resampler to the demodulation rate is rational, interpolation over
 // decimation: exact, so that the audio keeps its pitch and its timing has no
 // jitter. Where the rates have no such ratio with few phases, the nearest

@@ -28,7 +28,14 @@ float Smoothing(double cornerHz, double sampleRate)
 
 StereoDecoder::StereoDecoder(double sampleRate)
     : sampleRate(sampleRate)
-    , loop(nco_crcf_create(LIQUID_VCO))
+    , phase(0)
+    , frequency(0)
+    // A second-order loop: each sample the phase is corrected by phaseGain of
+    // the error (a first-order loop of loopHz) and the frequency by its
+    // square (a damping of one half), so that it settles on the pilot's
+    // frequency with no standing phase error.
+    , phaseGain(2 * pi * loopHz / sampleRate)
+    , frequencyGain(phaseGain * phaseGain)
     , inPhaseFirst(0)
     , quadratureFirst(0)
     , inPhase(0)
@@ -38,22 +45,13 @@ StereoDecoder::StereoDecoder(double sampleRate)
     , levelSmoothing(static_cast<float>(1 - std::exp(-1 / (levelSeconds * sampleRate))))
     , found(false)
 {
-    // liquid's loop corrects the phase by sqrt(bandwidth) of the error each
-    // sample: a first-order loop of that share of the sample rate over 2 pi.
-    const double phaseGain = 2 * pi * loopHz / sampleRate;
-    nco_crcf_pll_set_bandwidth(loop, static_cast<float>(phaseGain * phaseGain));
     Reset();
-}
-
-StereoDecoder::~StereoDecoder()
-{
-    nco_crcf_destroy(loop);
 }
 
 void StereoDecoder::Reset()
 {
-    nco_crcf_set_phase(loop, 0.0f);
-    nco_crcf_set_frequency(loop, static_cast<float>(2 * pi * pilotHz / sampleRate));
+    phase = 0;
+    frequency = 2 * pi * pilotHz / sampleRate;
     inPhaseFirst = 0;
     quadratureFirst = 0;
     inPhase = 0;
@@ -65,9 +63,10 @@ void StereoDecoder::Reset()
 void StereoDecoder::Process(const float* multiplex, int count, float* difference)
 {
     for (int n = 0; n < count; ++n) {
-        float sine = 0;
-        float cosine = 0;
-        nco_crcf_sincos(loop, &sine, &cosine);
+        // The phase stays within one turn, so the sine needs no more than a
+        // float's precision.
+        const float sine = std::sin(static_cast<float>(phase));
+        const float cosine = std::cos(static_cast<float>(phase));
         // With the loop locked, sine follows the pilot, A sin(phase): mixed
         // down, A in phase and the phase error in quadrature.
         const float x = multiplex[n];
@@ -76,18 +75,32 @@ void StereoDecoder::Process(const float* multiplex, int count, float* difference
         inPhase += detectorSmoothing * (inPhaseFirst - inPhase);
         quadrature += detectorSmoothing * (quadratureFirst - quadrature);
         level += levelSmoothing * (inPhase - level);
-        nco_crcf_pll_step(loop, std::atan2(quadrature, inPhase));
+        const double error = std::atan2(quadrature, inPhase);
+        frequency += frequencyGain * error;
+        phase += phaseGain * error + frequency;
+        if (phase > pi)
+            phase -= 2 * pi;
+        else if (phase < -pi)
+            phase += 2 * pi;
         // The subcarrier, sin(2 phase); times two for the sideband's half.
         difference[n] = 4 * x * sine * cosine;
-        nco_crcf_step(loop);
     }
-    const double hz = nco_crcf_get_frequency(loop) * sampleRate / (2 * pi);
-    if (std::abs(hz - pilotHz) > pullRangeHz)
-        nco_crcf_set_frequency(loop, static_cast<float>(2 * pi * pilotHz / sampleRate));
+    if (std::abs(FrequencyHz() - pilotHz) > pullRangeHz)
+        frequency = 2 * pi * pilotHz / sampleRate;
     found = found ? level > lostLevel : level > foundLevel;
 }
 
 bool StereoDecoder::PilotFound() const
 {
     return found;
+}
+
+double StereoDecoder::FrequencyHz() const
+{
+    return frequency * sampleRate / (2 * pi);
+}
+
+double StereoDecoder::PhaseError() const
+{
+    return std::atan2(quadrature, inPhase);
 }
