@@ -41,7 +41,7 @@ quint32 bigEndian32(const QByteArray& bytes, int offset)
 
 QString generatorPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/makepictures");
+    return QStringLiteral(MAKEPICTURES);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ void TestGlslEs::isGlslEs100_data()
     QTest::newRow("LineScene vertex") << "vert" << QByteArray(LineScene::VertexShaderSource()) << true;
     QTest::newRow("LineScene fragment") << "frag" << QByteArray(LineScene::FragmentShaderSource()) << true;
     // The wave scene's shaders as its loader hands them to the compiler: joined into one line.
-    const QString shaders = QFINDTESTDATA("../scenes/shaders");
+    const QString shaders = QStringLiteral(SHADER_DIR);
     QTest::newRow("wave vertex, as loaded") << "vert"
         << QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.vs").toStdString())) << true;
     QTest::newRow("wave fragment, as loaded") << "frag"

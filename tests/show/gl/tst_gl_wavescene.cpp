@@ -112,9 +112,9 @@ void GlWaveSceneTest::initTestCase()
 {
     surface = std::make_unique<GlSurface>(int(2 * viewHalfWidth * pixelsPerUnit),
                                           int(2 * viewHalfDepth * pixelsPerUnit));
-    shippedVertex = QFINDTESTDATA("../scenes/shaders/wave_shader.vs");
-    shippedFragment = QFINDTESTDATA("../scenes/shaders/wave_shader.fs");
-    QVERIFY(!shippedVertex.isEmpty() && !shippedFragment.isEmpty());
+    shippedVertex = QStringLiteral(SHADER_DIR "/wave_shader.vs");
+    shippedFragment = QStringLiteral(SHADER_DIR "/wave_shader.fs");
+    QVERIFY(QFile::exists(shippedVertex) && QFile::exists(shippedFragment));
     WriteFile("broken.vs", "void main(void) { gl_Position = undefinedName; }\n");
     WriteFile("broken.fs", "precision mediump float; void main(void)\n{\n\tgl_FragColor = undefinedName;\n}\n");
 }

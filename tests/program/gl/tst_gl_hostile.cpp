@@ -261,8 +261,8 @@ void GlHostileTest::shaderFilesThatAreNoShaders_data()
         huge += word + '\n';
     const QString hugePath = folder.filePath("huge.glsl");
     QVERIFY(WriteFile(hugePath, huge));
-    const QString shippedVertexShader = QFINDTESTDATA("../scenes/shaders/wave_shader.vs");
-    QVERIFY(!shippedVertexShader.isEmpty());
+    const QString shippedVertexShader = QStringLiteral(SHADER_DIR "/wave_shader.vs");
+    QVERIFY(QFile::exists(shippedVertexShader));
 
     QTest::newRow("empty vertex shader") << empty << empty << QString("vs:  \n");
     QTest::newRow("missing vertex shader") << folder.filePath("absent.vs") << empty << QString("vs: \n");
