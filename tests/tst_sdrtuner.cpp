@@ -220,9 +220,9 @@ std::vector<float> SdrTunerTest::Receive(const QByteArray& recording, double rat
 }
 
 // What reaches the ears, by rate, neighbours, stereo and de-emphasis: each
-// row's tones at their levels (within the row's tolerance), THD+N of the 1 kHz tone in
-// the left channel below the row's bound, the right channel at its level,
-// and the stereo indication.
+// row's tones at their levels (within the row's tolerance), THD+N of the
+// 1 kHz tone in the left channel below the row's bound, the right channel at
+// its level, and the stereo indication.
 void SdrTunerTest::reception_data()
 {
     using fmrecording::Station;
