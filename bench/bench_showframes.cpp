@@ -2,12 +2,12 @@
 // draws and swaps the show's frames with nothing else running: the stand-in
 // tuner reports its strengths as in the show, which steer the picture, but
 // makes no sound, and no service timer runs. Two frames to a service tick
-// walk the whole timeline, every scene for as many frames as the next, as
-// in the show. paced:0 draws back to back, what the
-// renderer can do; paced:1 draws on the window's own 10 ms frame timer, the
-// most the show can do. bench/showfps prints the show's own rate beside
-// them. Needs a display: run it under tests/with-display. The show widget's
-// own statistics line comes out as well, when the window goes.
+// walk the whole timeline, every scene for as many frames as the next, as in
+// the show. paced:0 draws back to back, what the renderer can do; paced:1
+// draws on the window's own 10 ms frame timer, the most the show can do.
+// bench/showfps prints the show's own rate beside them. Needs a display: run
+// it under tests/with-display. The show widget's own statistics line comes
+// out as well, when the window goes.
 
 #include "app/mainwindow.h"
 #include "platform/tuner/standin/standintuner.h"

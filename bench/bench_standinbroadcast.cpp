@@ -1,5 +1,5 @@
 #include "signal/broadcast/standinbroadcast.h"
-#include "signal/broadcast/standinreceiver.h"
+#include "signal/broadcast/standinreception.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,7 @@ static void BM_ShowBroadcast(benchmark::State& state)
             broadcast.Tune(showStationsHz[station]);
         }
         if (blocks % reportBlocks == 0)
-            broadcast.SetStrength(StandInReceiver::StrengthAt(showStationsHz[station],
+            broadcast.SetStrength(StandInReception::StrengthAt(showStationsHz[station],
                                                               std::uint32_t(blocks % stationBlocks / reportBlocks)));
         broadcast.Render(block.data(), blockFrames);
         benchmark::DoNotOptimize(block.data());

@@ -16,7 +16,7 @@ const GLfloat quadTexCoords[] = {
     1.0f, 1.0f,
 };
 
-const char* const kVertexShaderSource =
+const char* const vertexShaderSource =
     "attribute highp vec4 vertex;\n"
     "attribute highp vec4 texCoord;\n"
     "attribute mediump vec3 normal;\n"
@@ -29,7 +29,7 @@ const char* const kVertexShaderSource =
     "    texc = texCoord;\n"
     "}\n";
 
-const char* const kFragmentShaderSource =
+const char* const fragmentShaderSource =
     "varying highp vec4 texc;\n"
     "uniform mediump vec4 data;\n"
     "uniform sampler2D tex;\n"
@@ -51,12 +51,12 @@ PicFlap::PicFlap()
 
 const char* PicFlap::VertexShaderSource()
 {
-    return kVertexShaderSource;
+    return vertexShaderSource;
 }
 
 const char* PicFlap::FragmentShaderSource()
 {
-    return kFragmentShaderSource;
+    return fragmentShaderSource;
 }
 
 void PicFlap::HeavyLoad()
@@ -70,7 +70,7 @@ void PicFlap::HeavyLoad()
              << QVector3D(1.0f, -1.0f, 0.1f) << QVector3D(1.0f, 1.0f, 0.1f);
     normals.fill(QVector3D(0.0f, 1.0f, 0.0f), vertices.size());
 
-    shl::build_program(program, this, kVertexShaderSource, kFragmentShaderSource);
+    shl::build_program(program, this, vertexShaderSource, fragmentShaderSource);
 
     vertexAttr = program.attributeLocation("vertex");
     normalAttr = program.attributeLocation("normal");

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kPictures[7] = {
+const char* const picturePaths[7] = {
     ":/bkg1a.png", ":/bkg2a.png", ":/bkg3a.png", ":/bkg4a.png",
     ":/bkg5a.png", ":/bkg_spiral.png", ":/bkg_dude.png",
 };
@@ -91,7 +91,7 @@ void DemoWidget::initializeGL()
     glClearColor(0.1f, 0.1f, 0.2f, 1.0f);
     glGenTextures(8, textures);
     for (int entry = 0; entry < 7; ++entry)
-        textures[entry] = UploadPicture(*this, QString::fromLatin1(kPictures[entry]));
+        textures[entry] = UploadPicture(*this, QString::fromLatin1(picturePaths[entry]));
 
     lineScene->HeavyLoad();
     picFlap->HeavyLoad();
@@ -165,7 +165,7 @@ void DemoWidget::paintGL()
 
     FramePlan plan;
     if (!started) {
-        phase = kWaitingPhase;
+        phase = waitingPhase;
         plan = PlanWaitingFrame();
     } else {
         const int noise = radio->GetNoise();

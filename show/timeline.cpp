@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr int kTicksPerScene = 60;
-constexpr int kLastShuffleTick = 1497;
-constexpr int kRadioOffTick = 1498;
-constexpr int kQuitTick = 1500;
-constexpr qint64 kLongestShowMs = 155000;
+constexpr int ticksPerScene = 60;
+constexpr int lastShuffleTick = 1497;
+constexpr int radioOffTick = 1498;
+constexpr int quitTick = 1500;
+constexpr qint64 longestShowMs = 155000;
 
 // One step above the float nearest to 0.7: the mix while the signal is strong.
-constexpr float kStrongSignalBase = 0.70000005f;
+constexpr float strongSignalBase = 0.70000005f;
 
 }
 
@@ -19,31 +19,31 @@ TickPlan PlanTick(int tick, bool radioEnabled)
 {
     TickPlan plan;
     if (radioEnabled && tick != 0) {
-        plan.shuffle = tick <= kLastShuffleTick && tick % kTicksPerScene == 0;
-        plan.radioOff = tick == kRadioOffTick;
+        plan.shuffle = tick <= lastShuffleTick && tick % ticksPerScene == 0;
+        plan.radioOff = tick == radioOffTick;
     }
-    plan.quit = tick == kQuitTick;
+    plan.quit = tick == quitTick;
     return plan;
 }
 
 bool ClockEndsShow(qint64 showMs)
 {
-    return showMs > kLongestShowMs;
+    return showMs > longestShowMs;
 }
 
 FramePlan PlanWaitingFrame()
 {
-    return {kWaitingPicture, 0.0f, 0.0f, 0.0f, false};
+    return {waitingPicture, 0.0f, 0.0f, 0.0f, false};
 }
 
 FramePlan PlanRunningFrame(int sceneIndex, int noise, int superNoise, float showMs)
 {
-    const float base = noise <= 1 ? 1.0f + float(noise) * -0.01f : kStrongSignalBase;
+    const float base = noise <= 1 ? 1.0f + float(noise) * -0.01f : strongSignalBase;
     const float flag = float(superNoise);
     const int slot = sceneIndex % 6;
 
     if (sceneIndex == 0)
-        return {kWaitingPicture, 0.0f, 0.3f, flag, false};
+        return {waitingPicture, 0.0f, 0.3f, flag, false};
     if (slot == 5)
         return {5, showMs * 290.0f, base * 0.6f, flag, true};
     if (flag > 0.5f)

@@ -31,9 +31,9 @@ struct FramePlan
 };
 
 // The picture of the waiting screen, and of the first scene.
-constexpr int kWaitingPicture = 6;
+constexpr int waitingPicture = 6;
 // Stored into the phase on every waiting frame.
-constexpr float kWaitingPhase = 1.1f;
+constexpr float waitingPhase = 1.1f;
 
 FramePlan PlanWaitingFrame();
 FramePlan PlanRunningFrame(int sceneIndex, int noise, int superNoise, float showMs);

@@ -20,11 +20,11 @@
 
 namespace {
 
-const char* const kScreenSaverService = "org.freedesktop.ScreenSaver";
-const char* const kScreenSaverPath = "/org/freedesktop/ScreenSaver";
+const char* const screenSaverService = "org.freedesktop.ScreenSaver";
+const char* const screenSaverPath = "/org/freedesktop/ScreenSaver";
 // A desktop answers within milliseconds; one that does not must not hold up
 // the press or the end of the show.
-const int kBusTimeoutMs = 1000;
+const int busTimeoutMs = 1000;
 
 // Without a named session bus, libdbus would launch one of its own.
 bool SessionBusNamed()
@@ -36,8 +36,8 @@ bool SessionBusNamed()
 
 QDBusMessage ScreenSaverCall(const char* method)
 {
-    return QDBusMessage::createMethodCall(QLatin1String(kScreenSaverService), QLatin1String(kScreenSaverPath),
-                                          QLatin1String(kScreenSaverService), QLatin1String(method));
+    return QDBusMessage::createMethodCall(QLatin1String(screenSaverService), QLatin1String(screenSaverPath),
+                                          QLatin1String(screenSaverService), QLatin1String(method));
 }
 
 void AnnounceGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
@@ -52,7 +52,7 @@ void RemoveGlobal(void*, wl_registry*, uint32_t)
 {
 }
 
-const wl_registry_listener kRegistryListener = {AnnounceGlobal, RemoveGlobal};
+const wl_registry_listener registryListener = {AnnounceGlobal, RemoveGlobal};
 
 }
 
@@ -85,7 +85,7 @@ void ScreenAwake::Release()
         if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
             QDBusMessage unInhibit = ScreenSaverCall("UnInhibit");
             unInhibit << reply.arguments().constFirst().toUInt();
-            QDBusConnection::sessionBus().call(unInhibit, QDBus::Block, kBusTimeoutMs);
+            QDBusConnection::sessionBus().call(unInhibit, QDBus::Block, busTimeoutMs);
         }
     }
     if (x11) {
@@ -112,12 +112,12 @@ bool ScreenAwake::HoldOverSessionBus()
     if (!SessionBusNamed())
         return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QLatin1String(kScreenSaverService)))
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QLatin1String(screenSaverService)))
         return false;
     QDBusMessage inhibit = ScreenSaverCall("Inhibit");
     inhibit << QStringLiteral("radioshow") << QStringLiteral("A show is playing");
     // The reply, the cookie to release with, is awaited only at the release.
-    inhibitCall = bus.asyncCall(inhibit, kBusTimeoutMs);
+    inhibitCall = bus.asyncCall(inhibit, busTimeoutMs);
     return true;
 }
 
@@ -157,7 +157,7 @@ bool ScreenAwake::HoldOnWayland(QWindow* window)
     wl_registry* registry = wl_display_get_registry(wrapper);
     wl_proxy_wrapper_destroy(wrapper);
     zwp_idle_inhibit_manager_v1* manager = nullptr;
-    wl_registry_add_listener(registry, &kRegistryListener, &manager);
+    wl_registry_add_listener(registry, &registryListener, &manager);
     wl_display_roundtrip_queue(display, queue);
     wl_registry_destroy(registry);
     if (!manager) {

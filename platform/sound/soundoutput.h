@@ -12,11 +12,11 @@ class SampleSource;
 // QAudioOutput in pull mode, 48 kHz stereo, with at most about 100 ms of
 // sound queued ahead. The output lives on a thread of its own with its own
 // event loop, so that no frame of the GUI, however slow, can starve it: the
-// source is rendered on that thread. The thread plays from Start() to
-// Stop(); volume, mute and the stop cross to it as atomic values, and volume
-// and mute glide (see GainRamp). Where there is no sound device or no sound server
-// the sound is dropped silently, after one line on standard error for the
-// whole process.
+// source is rendered on that thread. The thread plays from Start() to Stop();
+// volume, mute and the stop cross to it as atomic values, and volume and mute
+// glide (see GainRamp). Where there is no sound device or no sound server the
+// sound is dropped silently, after one line on standard error for the whole
+// process.
 class SoundOutput
 {
 public:

@@ -54,7 +54,9 @@ QPair<int, int> FmTunerControl::frequencyRange(QRadioTuner::Band band) const
     return isBandSupported(band) ? qMakePair(int(bandStartHz), int(bandEndHz)) : qMakePair(0, 0);
 }
 
-// Mono reception; the requested stereo mode is kept for QRadioTuner only.
+// Mono unless a subclass hears stereo (the SDR tuner does). No tuner lets
+// the requested stereo mode change what it plays: it is kept for QRadioTuner
+// only.
 bool FmTunerControl::isStereo() const
 {
     return false;

@@ -5,11 +5,15 @@
 #include <QTimer>
 
 // An FM-only receiver behind QRadioTuner, less the receiving: it keeps the
-// band and its raster, the state, the tuned frequency, the stereo mode, the
-// volume and mute with their signals and the last reported strength, and
-// makes a report on every tick of a timer. A subclass says how it tunes,
-// starts and stops (running the timer while active), what volume and mute do
-// to what it plays, and what strength each report carries.
+// band and its raster, the state, the tuned frequency, the requested stereo
+// mode, the volume and mute with their signals and the last reported
+// strength, and makes a report on every tick of a timer. A subclass tunes
+// (recording the frequency with SetTunedFrequency and emitting
+// frequencyChanged), starts and stops (through SetState, running reportTimer
+// while active), applies volume and mute to what it plays, and measures the
+// strength each report carries. One that can tell a stereo station from a
+// mono one overrides isStereo() and emits stereoStatusChanged whenever the
+// answer changes, on stopping too; the others report mono.
 class FmTunerControl : public QRadioTunerControl
 {
     Q_OBJECT

@@ -13,10 +13,10 @@
 // What one frequency of the stand-in's band broadcasts: a pure function of
 // the frequency and of the time on the station's own clock, which runs from
 // the start of the show whether or not anyone listens, so that a station
-// heard again resumes rather than starts over. Each frequency has one of five kinds of programme and its
-// own tempo, key, scale and timbres, all drawn from the frequency. Like a
-// broadcaster, it levels its sound to a common loudness (measured as the
-// ear hears it, K-weighted) and limits its peaks.
+// heard again resumes rather than starts over. Each frequency has one of five
+// kinds of programme and its own tempo, key, scale and timbres, all drawn
+// from the frequency. Like a broadcaster, it levels its sound to a common
+// loudness (measured as the ear hears it, K-weighted) and limits its peaks.
 class Programme
 {
 public:

@@ -11,8 +11,9 @@ class IqDevice;
 
 // The receive thread: it opens the device, reads its samples, runs them
 // through the FM receive chain and pushes the audio into the ring. Tuning
-// requests, the signal strength and the stereo indication cross over as atomic values, so the
-// thread that owns the receiver never waits for it, except to end it.
+// requests, the signal strength and the stereo indication cross over as
+// atomic values, so the thread that owns the receiver never waits for it,
+// except to end it.
 class SdrReceiver
 {
 public:

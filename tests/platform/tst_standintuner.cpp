@@ -1,6 +1,6 @@
 #include "platform/tuner/standin/standintuner.h"
 #include "platform/tuner/standin/standintunercontrol.h"
-#include "signal/broadcast/standinreceiver.h"
+#include "signal/broadcast/standinreception.h"
 
 #include <QRadioTuner>
 #include <QSignalSpy>
@@ -150,16 +150,16 @@ void StandInTunerTest::strengthIsAPureFunctionWithinRange()
         frequencies << hz;
     for (int hz : frequencies) {
         for (quint32 report : reports) {
-            const int strength = StandInReceiver::StrengthAt(hz, report);
+            const int strength = StandInReception::StrengthAt(hz, report);
             QVERIFY2(strength >= 0 && strength <= 100,
                      qPrintable(QStringLiteral("%1 Hz, report %2: %3").arg(hz).arg(report).arg(strength)));
-            QCOMPARE(StandInReceiver::StrengthAt(hz, report), strength);
+            QCOMPARE(StandInReception::StrengthAt(hz, report), strength);
         }
         // A real signal wanders a little from report to report.
         int lowest = 100, highest = 0;
         for (quint32 report = 0; report < 40; ++report) {
-            lowest = qMin(lowest, StandInReceiver::StrengthAt(hz, report));
-            highest = qMax(highest, StandInReceiver::StrengthAt(hz, report));
+            lowest = qMin(lowest, StandInReception::StrengthAt(hz, report));
+            highest = qMax(highest, StandInReception::StrengthAt(hz, report));
         }
         QVERIFY2(highest - lowest >= 2 && highest - lowest <= 8,
                  qPrintable(QStringLiteral("%1 Hz: from %2 to %3").arg(hz).arg(lowest).arg(highest)));
@@ -199,7 +199,7 @@ void StandInTunerTest::reportsFollowTheStrengthFunctionFromEachTuning()
         const QList<int> strengths = Strengths(reports, 4);
         QCOMPARE(strengths.size(), 4);
         for (int report = 0; report < 4; ++report)
-            QCOMPARE(strengths.at(report), StandInReceiver::StrengthAt(hz, std::uint32_t(report)));
+            QCOMPARE(strengths.at(report), StandInReception::StrengthAt(hz, std::uint32_t(report)));
         QCOMPARE(tuner.signalStrength(), reports.last().at(0).toInt());
     }
 }
@@ -274,7 +274,7 @@ void StandInTunerTest::callerPacedReportsOnlyWhenAsked()
     control.ReportNow();
     QCOMPARE(reports.count(), 4);
     for (quint32 report = 0; report < 3; ++report)
-        QCOMPARE(reports.at(int(report) + 1).at(0).toInt(), StandInReceiver::StrengthAt(hz, report));
+        QCOMPARE(reports.at(int(report) + 1).at(0).toInt(), StandInReception::StrengthAt(hz, report));
 
     control.stop();
     control.ReportNow();

@@ -25,7 +25,7 @@ private slots:
 
 namespace {
 
-const char* const kDesktopTextureLookup =
+const char* const desktopTextureLookup =
     "varying highp vec4 texc;\n"
     "uniform sampler2D tex;\n"
     "void main(void)\n"
@@ -33,7 +33,7 @@ const char* const kDesktopTextureLookup =
     "  gl_FragColor = texture(tex, texc.st);\n"
     "}\n";
 
-const char* const kFragmentFloatWithoutPrecision =
+const char* const fragmentFloatWithoutPrecision =
     "varying highp vec4 texc;\n"
     "void main(void)\n"
     "{\n"
@@ -41,7 +41,7 @@ const char* const kFragmentFloatWithoutPrecision =
     "  gl_FragColor = vec4(level);\n"
     "}\n";
 
-const char* const kDesktopVersion130 =
+const char* const desktopVersion130 =
     "#version 130\n"
     "in vec4 vertex;\n"
     "void main(void)\n"
@@ -49,7 +49,7 @@ const char* const kDesktopVersion130 =
     "  gl_Position = vertex;\n"
     "}\n";
 
-const char* const kEs300 =
+const char* const es300 =
     "#version 300 es\n"
     "in highp vec4 vertex;\n"
     "void main(void)\n"
@@ -78,10 +78,10 @@ void TestGlslEs::isGlslEs100_data()
         << QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.fs").toStdString())) << true;
 
     // Sources that desktop GL takes but ES 2.0 does not: the check must reject them.
-    QTest::newRow("rejects texture()") << "frag" << QByteArray(kDesktopTextureLookup) << false;
-    QTest::newRow("rejects fragment float without precision") << "frag" << QByteArray(kFragmentFloatWithoutPrecision) << false;
-    QTest::newRow("rejects #version 130") << "vert" << QByteArray(kDesktopVersion130) << false;
-    QTest::newRow("rejects #version 300 es") << "vert" << QByteArray(kEs300) << false;
+    QTest::newRow("rejects texture()") << "frag" << QByteArray(desktopTextureLookup) << false;
+    QTest::newRow("rejects fragment float without precision") << "frag" << QByteArray(fragmentFloatWithoutPrecision) << false;
+    QTest::newRow("rejects #version 130") << "vert" << QByteArray(desktopVersion130) << false;
+    QTest::newRow("rejects #version 300 es") << "vert" << QByteArray(es300) << false;
 }
 
 void TestGlslEs::isGlslEs100()

@@ -133,7 +133,7 @@ void TimelineTest::waitingFrame()
     QCOMPARE(plan.mix, 0.0f);
     QCOMPARE(plan.flag, 0.0f);
     QVERIFY(!plan.drawLines);
-    QCOMPARE(PulseScale(kWaitingPhase), 1.75f + 1.1f * -0.3f);
+    QCOMPARE(PulseScale(waitingPhase), 1.75f + 1.1f * -0.3f);
 }
 
 void TimelineTest::mixFollowsTheNoise_data()
@@ -202,7 +202,7 @@ void TimelineTest::pulseScaleRunsFrom1_42To1_75()
 {
     QVERIFY(std::abs(PulseScale(1.0f) - 1.45f) < 1e-6f);
     QVERIFY(std::abs(PulseScale(0.0f) - 1.75f) < 1e-6f);
-    QVERIFY(std::abs(PulseScale(kWaitingPhase) - 1.42f) < 1e-6f);
+    QVERIFY(std::abs(PulseScale(waitingPhase) - 1.42f) < 1e-6f);
 }
 
 void TimelineTest::statisticsLine_data()

@@ -166,9 +166,9 @@ std::vector<float> SdrReceiverTest::Receive(const QByteArray& recording, double 
 }
 
 // What reaches the ears, by rate, neighbours, stereo and de-emphasis: each
-// row's tones at their levels (within the row's tolerance), THD+N of the 1 kHz tone in
-// the left channel below the row's bound, the right channel at its level,
-// and the stereo indication.
+// row's tones at their levels (within the row's tolerance), THD+N of the
+// 1 kHz tone in the left channel below the row's bound, the right channel at
+// its level, and the stereo indication.
 void SdrReceiverTest::reception_data()
 {
     using fmrecording::Station;

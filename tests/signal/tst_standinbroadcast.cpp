@@ -1,7 +1,7 @@
 #include "signal/broadcast/drumkit.h"
 #include "signal/broadcast/programme.h"
 #include "signal/broadcast/standinbroadcast.h"
-#include "signal/broadcast/standinreceiver.h"
+#include "signal/broadcast/standinreception.h"
 #include "signal/gainramp.h"
 #include "signal/kweighting.h"
 #include "signal/peaklimiter.h"
@@ -44,18 +44,18 @@ struct Tuner
 {
     explicit Tuner(int hz)
     {
-        receiver.SwitchOn();
-        receiver.Report();
-        receiver.Tune(hz);
-        receiver.Report();
+        reception.SwitchOn();
+        reception.Report();
+        reception.Tune(hz);
+        reception.Report();
     }
     // What it plays at the listener's volume and mute.
     void Play(float* interleaved, int frames)
     {
-        receiver.Render(interleaved, frames);
+        reception.Render(interleaved, frames);
         gain.Apply(interleaved, frames);
     }
-    StandInReceiver receiver{87500000};
+    StandInReception reception{87500000};
     GainRamp gain;
 };
 
@@ -66,8 +66,8 @@ Sound Listen(Tuner& tuner, int frames)
     Sound sound(size_t(frames) * 2);
     for (int done = 0; done < frames; done += reportFrames) {
         tuner.Play(sound.data() + 2 * done, std::min(reportFrames, frames - done));
-        if (tuner.receiver.IsOn())
-            tuner.receiver.Report();
+        if (tuner.reception.IsOn())
+            tuner.reception.Report();
     }
     return sound;
 }
@@ -340,7 +340,7 @@ void StandInBroadcastTest::sound()
         const double loudness = Lufs(sound, rate);
         double strength = 0.0;
         for (std::uint32_t report = 0; report < 24; ++report)
-            strength += StandInReceiver::StrengthAt(hz, report) / 24.0;
+            strength += StandInReception::StrengthAt(hz, report) / 24.0;
         const float reception = StandInBroadcast::Reception(float(strength));
         // Clear stations within a window of 4 LU.
         const double lowest = reception == 1.0f ? -2.5 : reception >= 0.5f ? -4.0 : -12.0;
@@ -403,7 +403,7 @@ void StandInBroadcastTest::sound()
     }
     case Check::Stopped: {
         QVERIFY(PowerDb(Listen(tuner, rate)) > -30.0);
-        tuner.receiver.SwitchOff();
+        tuner.reception.SwitchOff();
         QCOMPARE(Peak(Listen(tuner, rate)), 0.0f);
         break;
     }
@@ -432,7 +432,7 @@ void StandInBroadcastTest::sound()
         break;
     }
     case Check::RetuneBurst: {
-        // Two receivers with the same static, one on hz and one on another
+        // Two broadcasts with the same static, one on hz and one on another
         // station of slow pads, retuned together: the difference of their
         // sounds is the difference of their programmes alone, which must
         // fade out on retuning, not jump.
@@ -479,8 +479,8 @@ void StandInBroadcastTest::sound()
         Tuner twin(hz);
         const Sound first = Listen(tuner, 3 * rate);
         QVERIFY(first == Listen(twin, 3 * rate));
-        tuner.receiver.Tune(hz + 100000);
-        twin.receiver.Tune(hz + 100000);
+        tuner.reception.Tune(hz + 100000);
+        twin.reception.Tune(hz + 100000);
         QVERIFY(Listen(tuner, rate) == Listen(twin, rate));
         Tuner neighbour(hz + 100000);
         QVERIFY(Listen(neighbour, 3 * rate) != first);

@@ -24,7 +24,7 @@ int SnapToBand(int hz)
 StandInTunerControl::StandInTunerControl(QObject* parent, Pacing pacing)
     : FmTunerControl(parent)
     , pacing(pacing)
-    , receiver(frequency())
+    , reception(frequency())
 {
     callerGain.SetVolume(volume());
 }
@@ -36,7 +36,7 @@ void StandInTunerControl::setFrequency(int hz)
     const int snapped = SnapToBand(hz);
     const bool retuned = snapped != frequency();
     SetTunedFrequency(snapped);
-    receiver.Tune(snapped);
+    reception.Tune(snapped);
     if (retuned)
         emit frequencyChanged(snapped);
     if (state() == QRadioTuner::ActiveState)
@@ -48,12 +48,12 @@ void StandInTunerControl::start()
     if (state() == QRadioTuner::ActiveState)
         return;
     SetState(QRadioTuner::ActiveState);
-    receiver.SwitchOn();
+    reception.SwitchOn();
     Report();
     if (pacing == Pacing::OwnTimer) {
         reportTimer.start();
         if (!sound) {
-            sound.reset(new SoundOutput(receiver));
+            sound.reset(new SoundOutput(reception));
             sound->SetVolume(volume());
             sound->SetMuted(isMuted());
         }
@@ -68,7 +68,7 @@ void StandInTunerControl::stop()
     reportTimer.stop();
     if (sound)
         sound->Stop();
-    receiver.SwitchOff();
+    reception.SwitchOff();
     SetState(QRadioTuner::StoppedState);
 }
 
@@ -87,13 +87,13 @@ void StandInTunerControl::ReportNow()
 
 void StandInTunerControl::RenderSound(float* interleaved, int frames)
 {
-    receiver.Render(interleaved, frames);
+    reception.Render(interleaved, frames);
     callerGain.Apply(interleaved, frames);
 }
 
 int StandInTunerControl::MeasureStrength()
 {
-    return receiver.Report();
+    return reception.Report();
 }
 
 void StandInTunerControl::ApplyVolume(int volume)

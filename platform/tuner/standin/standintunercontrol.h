@@ -3,15 +3,15 @@
 
 #include "signal/gainramp.h"
 #include "platform/tuner/fmtunercontrol.h"
-#include "signal/broadcast/standinreceiver.h"
+#include "signal/broadcast/standinreception.h"
 
 #include <memory>
 
 class SoundOutput;
 
-// The stand-in receiver (StandInReceiver) behind QRadioTuner: it tunes the
-// FM band like a real receiver, reports the receiver's strengths and while
-// active plays what the receiver hears, at the volume and mute it is given.
+// The stand-in's reception (StandInReception) behind QRadioTuner: it tunes
+// the FM band like a real receiver, reports the strengths of that reception
+// and while active plays what it hears, at the volume and mute it is given.
 class StandInTunerControl : public FmTunerControl
 {
     Q_OBJECT
@@ -46,9 +46,9 @@ private:
     void ApplyMuted(bool mute) override;
 
     Pacing pacing;
-    StandInReceiver receiver;
+    StandInReception reception;
     GainRamp callerGain;
-    // Declared after the receiver it plays, so that it stops first.
+    // Declared after the reception it plays, so that it stops first.
     std::unique_ptr<SoundOutput> sound;
 };
 

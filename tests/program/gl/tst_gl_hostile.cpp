@@ -64,6 +64,10 @@ private slots:
     void shaderFilesThatAreNoShaders();
 
 private:
+    // Starts the show with the radio on and serves it to its first shuffle:
+    // scene 1, on the show's one tuner.
+    void GoToSceneOne(ShowUnderTest& show);
+
     RecordingTuners tuners;
     QTemporaryDir folder;
 };
@@ -73,6 +77,16 @@ void GlHostileTest::initTestCase()
     qInitResources_texture();
     InstallStandIns();
     ScriptedAttitude::Install();
+}
+
+void GlHostileTest::GoToSceneOne(ShowUnderTest& show)
+{
+    tuners.controls.clear();
+    show.widget->SetReady(1, true);
+    for (int tick = 0; tick <= 60; ++tick)
+        show.widget->Service();
+    QCOMPARE(show.widget->SceneIndex(), 1);
+    QCOMPARE(tuners.controls.size(), 1);
 }
 
 void GlHostileTest::wildRotationKeepsTheCameraInItsLimits_data()
@@ -149,14 +163,11 @@ void GlHostileTest::tunerReportsReachTheFrame()
 {
     QFETCH(int, strength);
     QFETCH(int, noise);
-    tuners.controls.clear();
     CoutCapture output;
     ShowUnderTest show;
-    show.widget->SetReady(1, true);
-    for (int tick = 0; tick <= 60; ++tick)
-        show.widget->Service();
-    QCOMPARE(show.widget->SceneIndex(), 1);
-    QCOMPARE(tuners.controls.size(), 1);
+    GoToSceneOne(show);
+    if (QTest::currentTestFailed())
+        return;
 
     tuners.controls.first()->ReportStrength(strength);
     QCOMPARE(show.widget->RadioDevice()->GetNoise(), noise);
@@ -169,13 +180,11 @@ void GlHostileTest::tunerReportsReachTheFrame()
 // is the very frame the last report alone gives.
 void GlHostileTest::aFloodOfReportsBetweenTwoFramesChangesNothingDrawn()
 {
-    tuners.controls.clear();
     CoutCapture output;
     ShowUnderTest show;
-    show.widget->SetReady(1, true);
-    for (int tick = 0; tick <= 60; ++tick)
-        show.widget->Service();
-    QCOMPARE(tuners.controls.size(), 1);
+    GoToSceneOne(show);
+    if (QTest::currentTestFailed())
+        return;
     RecordingTunerControl& control = *tuners.controls.first();
 
     show.Frames(2, 10);

@@ -244,7 +244,7 @@ void ShowWidgetTest::waitingFramesHoldThePhaseAt1_1()
 {
     ShowUnderTest show;
     show.Frames(5, 37);
-    QCOMPARE(show.widget->Phase(), kWaitingPhase);
+    QCOMPARE(show.widget->Phase(), waitingPhase);
 }
 
 void ShowWidgetTest::theFirstRunningFrameStartsFromTheWaitingPhase()
@@ -253,7 +253,7 @@ void ShowWidgetTest::theFirstRunningFrameStartsFromTheWaitingPhase()
     show.Frames(2);
     show.widget->SetReady(1, true);
     show.Frames(1, 30);
-    QCOMPARE(show.widget->Phase(), AdvancePhase(kWaitingPhase, 0.03f));
+    QCOMPARE(show.widget->Phase(), AdvancePhase(waitingPhase, 0.03f));
     QVERIFY(std::abs(show.widget->Phase() - (0.1f + 0.03f / 0.44f)) < 1e-5f);
 }
 

@@ -14,28 +14,28 @@ namespace {
 // 64 x 48: the square is stretched to a 4:3 view, and with an 8 x 6 texel
 // picture each texel covers exactly 8 x 8 pixels, so no pixel centre lies on
 // a texel boundary when the square is not turned.
-const int kWidth = 64;
-const int kHeight = 48;
-const int kPictureWidth = 8;
-const int kPictureHeight = 6;
+const int surfaceWidth = 64;
+const int surfaceHeight = 48;
+const int pictureWidth = 8;
+const int pictureHeight = 6;
 // Translucent on purpose: the flap must draw opaque fragments whatever the
 // picture's alpha.
-const int kPictureAlpha = 160;
+const int pictureAlpha = 160;
 
 // The frequency factors of the noise: sin(s * (320 + 5009 x) * t * (4107 x) + phase).
-const double kFrequencyBase = 320.0;
-const double kFrequencyS = 5009.0;
-const double kFrequencyT = 4107.0;
+const double frequencyBase = 320.0;
+const double frequencyS = 5009.0;
+const double frequencyT = 4107.0;
 
 // Colours are read back as 8-bit values: one step for rounding on either
 // side of the exact value.
-const int kQuantisationTolerance = 1;
+const int quantisationTolerance = 1;
 // Where noise is involved: the float argument of the sine carries a relative
 // error of a few ulp (about 4e-7) from the interpolated s and t and the
-// three products; on arguments up to kPreciseArgument that moves the sine
+// three products; on arguments up to preciseArgument that moves the sine
 // by at most 0.008, two 8-bit steps with the rounding.
-const int kNoiseTolerance = 2;
-const double kPreciseArgument = 20000.0;
+const int noiseTolerance = 2;
+const double preciseArgument = 20000.0;
 
 QRgb TexelColour(int column, int row)
 {
@@ -44,11 +44,11 @@ QRgb TexelColour(int column, int row)
 
 QImage TestPicture()
 {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_ARGB32);
-    for (int row = 0; row < kPictureHeight; ++row) {
-        for (int column = 0; column < kPictureWidth; ++column) {
+    QImage picture(pictureWidth, pictureHeight, QImage::Format_ARGB32);
+    for (int row = 0; row < pictureHeight; ++row) {
+        for (int column = 0; column < pictureWidth; ++column) {
             const QRgb colour = TexelColour(column, row);
-            picture.setPixel(column, row, qRgba(qRed(colour), qGreen(colour), qBlue(colour), kPictureAlpha));
+            picture.setPixel(column, row, qRgba(qRed(colour), qGreen(colour), qBlue(colour), pictureAlpha));
         }
     }
     return picture;
@@ -58,9 +58,9 @@ QImage TestPicture()
 // picture's rows run down.
 QRgb PictureAt(double s, double t)
 {
-    const int column = std::clamp(int(std::floor(s * kPictureWidth)), 0, kPictureWidth - 1);
-    const int rowFromBottom = std::clamp(int(std::floor(t * kPictureHeight)), 0, kPictureHeight - 1);
-    return TexelColour(column, kPictureHeight - 1 - rowFromBottom);
+    const int column = std::clamp(int(std::floor(s * pictureWidth)), 0, pictureWidth - 1);
+    const int rowFromBottom = std::clamp(int(std::floor(t * pictureHeight)), 0, pictureHeight - 1);
+    return TexelColour(column, pictureHeight - 1 - rowFromBottom);
 }
 
 // Distance of v from the nearest multiple of 1/cells, in units of the picture.
@@ -84,7 +84,7 @@ double ClipY(int row, int height)
 // The shaded colour for texture coordinates (s, t), from the blend formula.
 QRgb ShadedColour(double s, double t, double mix, double phase)
 {
-    const double noise = std::sin(s * (kFrequencyBase + kFrequencyS * mix) * t * (kFrequencyT * mix) + phase);
+    const double noise = std::sin(s * (frequencyBase + frequencyS * mix) * t * (frequencyT * mix) + phase);
     const QRgb picture = PictureAt(s, t);
     const double channels[3] = {
         mix * std::clamp(noise, 0.0, 1.0) + (1.0 - mix) * qRed(picture) / 255.0,
@@ -147,7 +147,7 @@ private:
 
 void TestPicFlap::initTestCase()
 {
-    surface = std::make_unique<GlSurface>(kWidth, kHeight);
+    surface = std::make_unique<GlSurface>(surfaceWidth, surfaceHeight);
     flap = std::make_unique<PicFlap>();
     flap->HeavyLoad();
     picture = surface->Widget().bindTexture(TestPicture(), GL_TEXTURE_2D, GL_RGBA,
@@ -202,7 +202,7 @@ void TestPicFlap::paintBeforeLoadDrawsNothing()
 {
     PicFlap unloaded;
     const QImage drawn = surface->Render([&] { unloaded.Paint(picture, 1.0f, 0.0f, 0.0f, 0.0f, 1.1f, 0.0f); });
-    QImage black(kWidth, kHeight, QImage::Format_RGB32);
+    QImage black(surfaceWidth, surfaceHeight, QImage::Format_RGB32);
     black.fill(Qt::black);
     QCOMPARE(drawn, black);
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
@@ -210,25 +210,25 @@ void TestPicFlap::paintBeforeLoadDrawsNothing()
 
 void TestPicFlap::pictureFillsTheViewport()
 {
-    QVector<uchar> rgba(kWidth * kHeight * 4);
+    QVector<uchar> rgba(surfaceWidth * surfaceHeight * 4);
     const QImage drawn = surface->Render([&] {
         // A transparent background shows whether the flap writes alpha 1.
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         flap->Paint(picture, 1.0f, 0.0f, 0.0f, 0.0f, 1.1f, 0.0f);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glReadPixels(0, 0, surfaceWidth, surfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     });
 
-    const int pixelsPerColumn = kWidth / kPictureWidth;
-    const int pixelsPerRow = kHeight / kPictureHeight;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    const int pixelsPerColumn = surfaceWidth / pictureWidth;
+    const int pixelsPerRow = surfaceHeight / pictureHeight;
+    for (int y = 0; y < surfaceHeight; ++y) {
+        for (int x = 0; x < surfaceWidth; ++x) {
             const QRgb expected = TexelColour(x / pixelsPerColumn, y / pixelsPerRow);
             const QRgb got = drawn.pixel(x, y);
-            QVERIFY2(ColourDistance(got, expected) <= kQuantisationTolerance, qPrintable(Describe(x, y, got, expected)));
+            QVERIFY2(ColourDistance(got, expected) <= quantisationTolerance, qPrintable(Describe(x, y, got, expected)));
         }
     }
-    for (int pixel = 0; pixel < kWidth * kHeight; ++pixel)
+    for (int pixel = 0; pixel < surfaceWidth * surfaceHeight; ++pixel)
         QCOMPARE(int(rgba[pixel * 4 + 3]), 255);
 }
 
@@ -260,22 +260,22 @@ void TestPicFlap::pictureFollowsScaleAndAngle()
     // boundary or to the square's edge may fall either way.
     const double undecided = 0.004;
     int compared = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const double px = ClipX(x, kWidth) / scale;
-            const double py = ClipY(y, kHeight) / scale;
+    for (int y = 0; y < surfaceHeight; ++y) {
+        for (int x = 0; x < surfaceWidth; ++x) {
+            const double px = ClipX(x, surfaceWidth) / scale;
+            const double py = ClipY(y, surfaceHeight) / scale;
             const double u = (c * px + s * py + 1.0) / 2.0;
             const double v = (-s * px + c * py + 1.0) / 2.0;
-            if (DistanceToGrid(u, kPictureWidth) < undecided || DistanceToGrid(v, kPictureHeight) < undecided)
+            if (DistanceToGrid(u, pictureWidth) < undecided || DistanceToGrid(v, pictureHeight) < undecided)
                 continue;
             const bool inside = u > 0.0 && u < 1.0 && v > 0.0 && v < 1.0;
             const QRgb expected = inside ? PictureAt(u, v) : qRgb(0, 0, 0);
             const QRgb got = drawn.pixel(x, y);
-            QVERIFY2(ColourDistance(got, expected) <= kQuantisationTolerance, qPrintable(Describe(x, y, got, expected)));
+            QVERIFY2(ColourDistance(got, expected) <= quantisationTolerance, qPrintable(Describe(x, y, got, expected)));
             ++compared;
         }
     }
-    QVERIFY(compared > kWidth * kHeight * 3 / 4);
+    QVERIFY(compared > surfaceWidth * surfaceHeight * 3 / 4);
 }
 
 void TestPicFlap::pulsedSquareCoversTheViewport_data()
@@ -296,8 +296,8 @@ void TestPicFlap::pulsedSquareCoversTheViewport()
     QFETCH(float, scale);
     QFETCH(float, angle);
     const QImage drawn = Draw(scale, angle, 0.0f, 0.0f, 1.1f, 0.0f);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < surfaceHeight; ++y) {
+        for (int x = 0; x < surfaceWidth; ++x)
             QVERIFY2(!IsBlack(drawn.pixel(x, y)), qPrintable(QString::fromLatin1("pixel (%1, %2) uncovered").arg(x).arg(y)));
     }
 }
@@ -306,10 +306,10 @@ void TestPicFlap::unitSquareTurnedHalfwayLeavesTheCorners()
 {
     const QImage drawn = Draw(1.0f, 45.0f, 0.0f, 0.0f, 1.1f, 0.0f);
     QVERIFY(IsBlack(drawn.pixel(0, 0)));
-    QVERIFY(IsBlack(drawn.pixel(kWidth - 1, 0)));
-    QVERIFY(IsBlack(drawn.pixel(0, kHeight - 1)));
-    QVERIFY(IsBlack(drawn.pixel(kWidth - 1, kHeight - 1)));
-    QVERIFY(!IsBlack(drawn.pixel(kWidth / 2, kHeight / 2)));
+    QVERIFY(IsBlack(drawn.pixel(surfaceWidth - 1, 0)));
+    QVERIFY(IsBlack(drawn.pixel(0, surfaceHeight - 1)));
+    QVERIFY(IsBlack(drawn.pixel(surfaceWidth - 1, surfaceHeight - 1)));
+    QVERIFY(!IsBlack(drawn.pixel(surfaceWidth / 2, surfaceHeight / 2)));
 }
 
 void TestPicFlap::noiseFollowsTheSine_data()
@@ -333,17 +333,17 @@ void TestPicFlap::noiseFollowsTheSine()
     // The argument grows as s * t times millions: only near the left and
     // bottom edges is it small enough for float to compute the sine the
     // formula describes; further in, the pattern is noise in every sense.
-    const double frequency = (kFrequencyBase + kFrequencyS * noiseMix) * (kFrequencyT * noiseMix);
+    const double frequency = (frequencyBase + frequencyS * noiseMix) * (frequencyT * noiseMix);
     int sampled = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const double s = (ClipX(x, kWidth) + 1.0) / 2.0;
-            const double t = (ClipY(y, kHeight) + 1.0) / 2.0;
-            if (frequency * s * t > kPreciseArgument)
+    for (int y = 0; y < surfaceHeight; ++y) {
+        for (int x = 0; x < surfaceWidth; ++x) {
+            const double s = (ClipX(x, surfaceWidth) + 1.0) / 2.0;
+            const double t = (ClipY(y, surfaceHeight) + 1.0) / 2.0;
+            if (frequency * s * t > preciseArgument)
                 continue;
             const QRgb expected = ShadedColour(s, t, noiseMix, phase);
             const QRgb got = drawn.pixel(x, y);
-            QVERIFY2(ColourDistance(got, expected) <= kNoiseTolerance, qPrintable(Describe(x, y, got, expected)));
+            QVERIFY2(ColourDistance(got, expected) <= noiseTolerance, qPrintable(Describe(x, y, got, expected)));
             ++sampled;
         }
     }
@@ -378,16 +378,16 @@ void TestPicFlap::edgesCarryThePhaseAlone()
         flap->Paint(picture, scale, 0.0f, noiseMix, 0.0f, phase, 0.0f);
     });
 
-    const int bottomRow = kHeight - 1;
+    const int bottomRow = surfaceHeight - 1;
     for (int along = 0; along < side - 1; ++along) {
         const double edgeCoordinate = along / 31.0;
         const QRgb expectedLeft = ShadedColour(0.0, edgeCoordinate, noiseMix, phase);
         const QRgb left = drawn.pixel(0, bottomRow - along);
-        QVERIFY2(ColourDistance(left, expectedLeft) <= kNoiseTolerance,
+        QVERIFY2(ColourDistance(left, expectedLeft) <= noiseTolerance,
                  qPrintable(Describe(0, bottomRow - along, left, expectedLeft)));
         const QRgb expectedBottom = ShadedColour(edgeCoordinate, 0.0, noiseMix, phase);
         const QRgb bottom = drawn.pixel(along, bottomRow);
-        QVERIFY2(ColourDistance(bottom, expectedBottom) <= kNoiseTolerance,
+        QVERIFY2(ColourDistance(bottom, expectedBottom) <= noiseTolerance,
                  qPrintable(Describe(along, bottomRow, bottom, expectedBottom)));
     }
 }
@@ -418,10 +418,10 @@ void TestPicFlap::droppedNormalLocationDrawsCorrectly()
     if (flap->NormalAttr() != -1)
         QSKIP("this GL keeps the unused attribute \"normal\"");
     const QImage drawn = Draw(1.0f, 0.0f, 0.0f, 0.0f, 1.1f, 0.0f);
-    for (int y = 0; y < kHeight; y += kHeight / kPictureHeight) {
-        for (int x = 0; x < kWidth; x += kWidth / kPictureWidth) {
-            const QRgb expected = TexelColour(x * kPictureWidth / kWidth, y * kPictureHeight / kHeight);
-            QVERIFY(ColourDistance(drawn.pixel(x, y), expected) <= kQuantisationTolerance);
+    for (int y = 0; y < surfaceHeight; y += surfaceHeight / pictureHeight) {
+        for (int x = 0; x < surfaceWidth; x += surfaceWidth / pictureWidth) {
+            const QRgb expected = TexelColour(x * pictureWidth / surfaceWidth, y * pictureHeight / surfaceHeight);
+            QVERIFY(ColourDistance(drawn.pixel(x, y), expected) <= quantisationTolerance);
         }
     }
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));

@@ -8,10 +8,10 @@
 // Q): FM stations, each a carrier at an offset from the centre modulated by
 // its multiplex, over white noise. A station's SNR is its carrier power over
 // the noise power in a 200 kHz channel; a recording with strong stations is
-// scaled down to fit the 8 bits, as a receiver's gain would. Whole seconds loop without a seam as
-// long as every component of the multiplex has a whole number of hertz. The
-// noise comes from a generator seeded with seed, so a recording is the same
-// on every run.
+// scaled down to fit the 8 bits, as a receiver's gain would. Whole seconds
+// loop without a seam as long as every component of the multiplex has a whole
+// number of hertz. The noise comes from a generator seeded with seed, so a
+// recording is the same on every run.
 namespace fmrecording {
 
 // One cosine of the multiplex; an amplitude of 1 swings the full deviation.

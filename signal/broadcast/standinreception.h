@@ -1,5 +1,5 @@
-#ifndef STANDINRECEIVER_H
-#define STANDINRECEIVER_H
+#ifndef STANDINRECEPTION_H
+#define STANDINRECEPTION_H
 
 #include "signal/broadcast/standinbroadcast.h"
 #include "signal/samplesource.h"
@@ -7,10 +7,10 @@
 #include <atomic>
 #include <cstdint>
 
-// The stand-in's receiver: tuned to a frequency of the FM band, it reports
-// a signal strength that depends only on the frequency and on how many
-// reports it has made since tuning, so that every run of the show sees the
-// same strengths, and while switched on it plays the broadcast
+// How the stand-in tuner receives: tuned to a frequency of the FM band, it
+// reports a signal strength that depends only on the frequency and on how
+// many reports it has made since tuning, so that every run of the show sees
+// the same strengths, and while switched on it plays the broadcast
 // (StandInBroadcast) that those strengths describe. Silent while off.
 //
 // Two sides, which may be two threads: the control side tunes, switches and
@@ -18,10 +18,10 @@
 // render side as atomic values that the next Render() takes up before its
 // first frame, so neither side ever waits for the other, and the same calls
 // with the same frames rendered between them give the same samples.
-class StandInReceiver : public SampleSource
+class StandInReception : public SampleSource
 {
 public:
-    explicit StandInReceiver(int hz);
+    explicit StandInReception(int hz);
 
     // Control side. Retunes with a burst of tuning static; reports count afresh.
     void Tune(int hz);

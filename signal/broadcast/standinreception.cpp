@@ -1,4 +1,4 @@
-#include "signal/broadcast/standinreceiver.h"
+#include "signal/broadcast/standinreception.h"
 
 #include "signal/scramble.h"
 
@@ -14,7 +14,7 @@ const int fluctuationSpan = 9;
 
 }
 
-StandInReceiver::StandInReceiver(int hz)
+StandInReception::StandInReception(int hz)
     : hz(hz)
     , tuning(Tuning(0, hz))
     , strength(0)
@@ -24,12 +24,12 @@ StandInReceiver::StandInReceiver(int hz)
 {
 }
 
-std::uint64_t StandInReceiver::Tuning(std::uint32_t count, int hz)
+std::uint64_t StandInReception::Tuning(std::uint32_t count, int hz)
 {
     return (std::uint64_t(count) << 32) | std::uint32_t(hz);
 }
 
-void StandInReceiver::Tune(int newHz)
+void StandInReception::Tune(int newHz)
 {
     if (newHz != hz) {
         hz = newHz;
@@ -38,24 +38,24 @@ void StandInReceiver::Tune(int newHz)
     reportsSinceTuning = 0;
 }
 
-void StandInReceiver::SwitchOn()
+void StandInReception::SwitchOn()
 {
     reportsSinceTuning = 0;
     tuning.store(Tuning(++tunings, hz));
     on.store(true);
 }
 
-void StandInReceiver::SwitchOff()
+void StandInReception::SwitchOff()
 {
     on.store(false);
 }
 
-bool StandInReceiver::IsOn() const
+bool StandInReception::IsOn() const
 {
     return on.load();
 }
 
-int StandInReceiver::StrengthAt(int hz, std::uint32_t report)
+int StandInReception::StrengthAt(int hz, std::uint32_t report)
 {
     const std::uint64_t station = static_cast<std::uint32_t>(hz);
     const int level = weakestStation + static_cast<int>(Scramble(station) % stationLevels);
@@ -64,14 +64,14 @@ int StandInReceiver::StrengthAt(int hz, std::uint32_t report)
     return level + fluctuation;
 }
 
-int StandInReceiver::Report()
+int StandInReception::Report()
 {
     const int reported = StrengthAt(hz, reportsSinceTuning++);
     strength.store(reported);
     return reported;
 }
 
-void StandInReceiver::Render(float* interleaved, int frames)
+void StandInReception::Render(float* interleaved, int frames)
 {
     if (!on.load()) {
         std::fill(interleaved, interleaved + frames * channels, 0.0f);
