@@ -34,18 +34,13 @@ private:
 
 namespace {
 
-const double sampleRate = 1024000;
-const int centreHz = 100000000;
-// Where a real stick would see its station: a quarter of the rate off centre.
-const int stationHz = centreHz + 256000;
+using fmrecording::centreHz;
+using fmrecording::outsideHz;
+using fmrecording::stationHz;
+using fmrecording::StickStation;
+const double sampleRate = fmrecording::stickRate;
 const int emptyChannelHz = centreHz - 256000;
-const int outsideHz = centreHz + 3000000;
 const int reportsToWait = 5;
-
-QByteArray Station(double snrDb)
-{
-    return fmrecording::Synthesise(sampleRate, 1, {{stationHz - centreHz, snrDb}}, 15);
-}
 
 }
 
@@ -106,20 +101,20 @@ void SdrTunerTest::strength_data()
     QTest::addColumn<int>("highest");
 
     // 2.5 per dB: the rows' ranges are disjoint and rise with the SNR.
-    QTest::newRow("0 dB") << Station(0) << stationHz << 0 << 12;
-    QTest::newRow("10 dB") << Station(10) << stationHz << 15 << 35;
-    QTest::newRow("20 dB") << Station(20) << stationHz << 40 << 60;
-    QTest::newRow("30 dB") << Station(30) << stationHz << 65 << 85;
-    QTest::newRow("40 dB") << Station(40) << stationHz << 88 << 100;
+    QTest::newRow("0 dB") << StickStation(0) << stationHz << 0 << 12;
+    QTest::newRow("10 dB") << StickStation(10) << stationHz << 15 << 35;
+    QTest::newRow("20 dB") << StickStation(20) << stationHz << 40 << 60;
+    QTest::newRow("30 dB") << StickStation(30) << stationHz << 65 << 85;
+    QTest::newRow("40 dB") << StickStation(40) << stationHz << 88 << 100;
     // Stations as strong 200 kHz away on both sides are not noise.
     QTest::newRow("30 dB between equal neighbours")
         << fmrecording::Synthesise(sampleRate, 1, {{stationHz - centreHz, 30}, {stationHz - centreHz - 200000, 30}, {stationHz - centreHz + 200000, 30}}, 15)
         << stationHz << 70 << 80;
-    QTest::newRow("empty channel") << Station(40) << emptyChannelHz << 0 << 10;
-    QTest::newRow("outside the recording") << Station(40) << outsideHz << 0 << 0;
+    QTest::newRow("empty channel") << StickStation(40) << emptyChannelHz << 0 << 10;
+    QTest::newRow("outside the recording") << StickStation(40) << outsideHz << 0 << 0;
     QTest::newRow("empty recording") << QByteArray() << stationHz << 0 << 0;
     QTest::newRow("half a sample") << QByteArray(1, '\x80') << stationHz << 0 << 0;
-    QTest::newRow("odd length") << Station(40) + QByteArray(1, '\x80') << stationHz << 88 << 100;
+    QTest::newRow("odd length") << StickStation(40) + QByteArray(1, '\x80') << stationHz << 88 << 100;
 }
 
 void SdrTunerTest::strength()
@@ -145,7 +140,7 @@ void SdrTunerTest::strength()
 // would: the strength falls to 0 and the tuner still stops.
 void SdrTunerTest::unpluggedMidStream()
 {
-    WriteRecording(Station(40));
+    WriteRecording(StickStation(40));
     QRadioTuner tuner;
     QSignalSpy reports(&tuner, &QRadioTuner::signalStrengthChanged);
     tuner.start();

@@ -33,16 +33,11 @@ private:
 
 namespace {
 
-const double sampleRate = 1024000;
-const int centreHz = 100000000;
-// Where a real stick would see its station: a quarter of the rate off centre.
-const int stationHz = centreHz + 256000;
-const int outsideHz = centreHz + 3000000;
-
-QByteArray Station(double snrDb)
-{
-    return fmrecording::Synthesise(sampleRate, 1, {{stationHz - centreHz, snrDb}}, 15);
-}
+using fmrecording::centreHz;
+using fmrecording::outsideHz;
+using fmrecording::stationHz;
+using fmrecording::StickStation;
+const double sampleRate = fmrecording::stickRate;
 
 // The same looping recording, read from its sample start on.
 QByteArray StartingAt(const QByteArray& recording, int start)
@@ -110,7 +105,7 @@ void SdrReceiverTest::WriteRecording(const QByteArray& bytes)
 
 void SdrReceiverTest::toneComesThrough()
 {
-    WriteRecording(Station(40));
+    WriteRecording(StickStation(40));
     AudioRing ring(1 << 16);
     {
         const IqRecording::Setting setting{path.toStdString(), double(centreHz), sampleRate};

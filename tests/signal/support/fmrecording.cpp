@@ -83,4 +83,10 @@ QByteArray Synthesise(double sampleRate, int seconds, const QVector<Station>& st
     return bytes;
 }
 
+
+QByteArray StickStation(double snrDb)
+{
+    return Synthesise(stickRate, 1, {{stationHz - centreHz, snrDb}}, 15);
+}
+
 }

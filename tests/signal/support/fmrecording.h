@@ -48,6 +48,17 @@ struct Station
 QByteArray Synthesise(double sampleRate, int seconds, const QVector<Station>& stations,
                       quint64 seed);
 
+// The recording the tuner's and the receiver's tests play: a second at
+// 1.024 Msps around 100 MHz, with one station where a real stick would see
+// it, a quarter of the rate above the centre.
+const double stickRate = 1024000;
+const int centreHz = 100000000;
+const int stationHz = centreHz + 256000;
+// Beyond the recording's band.
+const int outsideHz = centreHz + 3000000;
+// That station alone, at snrDb.
+QByteArray StickStation(double snrDb);
+
 }
 
 #endif
