@@ -4,6 +4,7 @@
 
 FmTunerControl::FmTunerControl(QObject* parent)
     : QRadioTunerControl(parent)
+    , reportsChangesOnly(false)
     , runState(QRadioTuner::StoppedState)
     , tunedHz(bandStartHz)
     , requestedStereoMode(QRadioTuner::Auto)
@@ -139,6 +140,9 @@ void FmTunerControl::SetState(QRadioTuner::State state)
 
 void FmTunerControl::Report()
 {
-    lastStrength = MeasureStrength();
+    const int strength = MeasureStrength();
+    if (reportsChangesOnly && strength == lastStrength)
+        return;
+    lastStrength = strength;
     emit signalStrengthChanged(lastStrength);
 }

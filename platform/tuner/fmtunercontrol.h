@@ -76,6 +76,11 @@ protected:
     // Makes a report every reportIntervalMs while it runs.
     QTimer reportTimer;
 
+    // Whether a report that carries the strength last reported is held back
+    // (a tuner whose strength is a steady reading of the hardware), rather
+    // than made as a heartbeat of the measurement.
+    bool reportsChangesOnly;
+
 private:
     QRadioTuner::State runState;
     int tunedHz;

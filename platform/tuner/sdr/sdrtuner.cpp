@@ -1,5 +1,7 @@
 #include "platform/tuner/sdr/sdrtuner.h"
 
+#include "platform/tuner/sdr/sdrtunercontrol.h"
+#include "platform/tuner/standin/standintuner.h"
 #include "signal/receiver/iqrecording.h"
 #include "signal/receiver/soapydevice.h"
 
@@ -59,6 +61,13 @@ bool SdrDeviceChosen()
     if (search.valid())
         receiverFound = search.get();
     return recordingNamed || receiverFound;
+}
+
+QRadioTunerControl* MakeSdrControl(QObject* parent)
+{
+    if (SdrDeviceChosen())
+        return new SdrTunerControl(OpenSdrDevice, parent);
+    return MakeStandInControl(parent);
 }
 
 std::unique_ptr<IqDevice> OpenSdrDevice()

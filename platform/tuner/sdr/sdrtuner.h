@@ -5,6 +5,9 @@
 
 #include <memory>
 
+class QObject;
+class QRadioTunerControl;
+
 // Makes the SDR tuner the radio service where an SDR device may be present:
 // an IQ recording named in RADIOSHOW_SDR_RECORDING, or a receiver of an
 // installed SoapySDR module. Returns whether it did. The search for a
@@ -19,6 +22,10 @@ bool InstallSdrTuner();
 // Whether the SDR tuner has a device to receive from: a recording, or a
 // receiver the search found. Waits for the search to end. GUI thread.
 bool SdrDeviceChosen();
+
+// The SDR tuner's control where it has a device, else the stand-in's: what
+// its plugin makes, and what a tuner ahead of it falls back to.
+QRadioTunerControl* MakeSdrControl(QObject* parent);
 
 // Opens the device the SDR tuner receives from: the recording named when the
 // tuner was installed, else the receiver the search chose; null when it does

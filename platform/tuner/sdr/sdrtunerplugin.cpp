@@ -6,16 +6,7 @@
 #include "platform/tuner/sdr/sdrtunerplugin.h"
 
 #include "platform/tuner/sdr/sdrtuner.h"
-#include "platform/tuner/sdr/sdrtunercontrol.h"
-#include "platform/tuner/standin/standintuner.h"
 
-SdrTunerPlugin::SdrTunerPlugin()
-    : TunerPlugin([](QObject* parent) -> QRadioTunerControl* {
-        if (SdrDeviceChosen())
-            return new SdrTunerControl(OpenSdrDevice, parent);
-        return MakeStandInControl(parent);
-    })
-{
-}
+SdrTunerPlugin::SdrTunerPlugin() : TunerPlugin(MakeSdrControl) {}
 
 #include "moc_sdrtunerplugin.cpp"
