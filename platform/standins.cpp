@@ -4,6 +4,7 @@
 #include "platform/sensors/pointer/pointerattitude.h"
 #include "platform/tuner/sdr/sdrtuner.h"
 #include "platform/tuner/standin/standintuner.h"
+#include "platform/tuner/v4l2/v4l2tuner.h"
 
 void InstallStandIns(const QString& iioDevices)
 {
@@ -11,6 +12,7 @@ void InstallStandIns(const QString& iioDevices)
     // kernel's accelerometer provides.
     IioAccelerometerBackend::Install(iioDevices);
     InstallPointerAttitudeSensors();
+    InstallV4l2Tuner();
     InstallSdrTuner();
     InstallStandInTuner();
 }

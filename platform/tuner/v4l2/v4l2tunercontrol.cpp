@@ -1,0 +1,195 @@
+#include "platform/tuner/v4l2/v4l2tunercontrol.h"
+
+#include "platform/tuner/v4l2/v4l2radio.h"
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <cstdio>
+
+V4l2TunerControl::V4l2TunerControl(const std::string& path, QObject* parent)
+    : FmTunerControl(parent)
+    , path(path)
+    , stereo(false)
+{
+    reportsChangesOnly = true;
+    shared.volume = volume();
+    thread = std::thread([this] { Drive(); });
+}
+
+V4l2TunerControl::~V4l2TunerControl()
+{
+    stop();
+    Ask([](Shared& asked) { asked.closing = true; });
+    thread.join();
+}
+
+template <typename Change> void V4l2TunerControl::Ask(Change change)
+{
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        change(shared);
+        shared.changed = true;
+    }
+    wake.notify_one();
+}
+
+void V4l2TunerControl::setFrequency(int hz)
+{
+    const int bounded = qBound(int(bandStartHz), hz, int(bandEndHz));
+    Ask([bounded](Shared& asked) { asked.hz = bounded; });
+    if (bounded != frequency()) {
+        SetTunedFrequency(bounded);
+        emit frequencyChanged(bounded);
+    }
+}
+
+void V4l2TunerControl::start()
+{
+    if (state() == QRadioTuner::ActiveState)
+        return;
+    Ask([](Shared& asked) { asked.active = true; });
+    SetState(QRadioTuner::ActiveState);
+    Report();
+    reportTimer.start();
+}
+
+void V4l2TunerControl::stop()
+{
+    if (state() == QRadioTuner::StoppedState)
+        return;
+    reportTimer.stop();
+    Ask([](Shared& asked) {
+        asked.active = false;
+        asked.strength = 0;
+        asked.stereo = false;
+    });
+    SetState(QRadioTuner::StoppedState);
+    if (stereo) {
+        stereo = false;
+        emit stereoStatusChanged(false);
+    }
+}
+
+bool V4l2TunerControl::isStereo() const
+{
+    return stereo;
+}
+
+QString V4l2TunerControl::errorString() const
+{
+    return error() == QRadioTuner::OutOfRangeError
+        ? QStringLiteral("the V4L2 tuner receives the FM band only")
+        : QString();
+}
+
+// The frequency the tuner took and the stereo indication ride on the
+// strength's report.
+int V4l2TunerControl::MeasureStrength()
+{
+    int strength;
+    bool nowStereo;
+    int tunedHz = -1;
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        strength = shared.strength;
+        nowStereo = shared.stereo;
+        if (shared.answeredHz == shared.hz)
+            tunedHz = shared.tunedHz;
+    }
+    if (tunedHz > 0 && tunedHz != frequency()) {
+        SetTunedFrequency(tunedHz);
+        emit frequencyChanged(tunedHz);
+    }
+    if (nowStereo != stereo) {
+        stereo = nowStereo;
+        emit stereoStatusChanged(stereo);
+    }
+    return strength;
+}
+
+void V4l2TunerControl::ApplyVolume(int volume)
+{
+    Ask([volume](Shared& asked) { asked.volume = volume; });
+}
+
+void V4l2TunerControl::ApplyMuted(bool mute)
+{
+    Ask([mute](Shared& asked) { asked.muted = mute; });
+}
+
+void V4l2TunerControl::Drive()
+{
+    std::string why;
+    const std::unique_ptr<V4l2Radio> radio = V4l2Radio::Open(path, &why);
+    if (!radio) {
+        std::fprintf(stderr, "radioshow: the FM tuner %s no longer opens (%s): the radio is silent\n",
+                     path.c_str(), why.empty() ? "it has gone" : why.c_str());
+        return;
+    }
+    // What the device was last given; -1 where it was given nothing yet.
+    int givenHz = -1;
+    int givenVolume = -1;
+    int givenSilence = -1;
+    bool refusalTold = false;
+    bool goneTold = false;
+    std::unique_lock<std::mutex> held(lock);
+    for (;;) {
+        const Shared asked = shared;
+        shared.changed = false;
+        held.unlock();
+        int tunedHz = -1;
+        if (asked.active && asked.hz != givenHz) {
+            tunedHz = radio->Tune(asked.hz);
+            givenHz = asked.hz;
+        }
+        if (asked.active && asked.volume != givenVolume) {
+            radio->SetVolume(asked.volume);
+            givenVolume = asked.volume;
+        }
+        // Tuned before it is heard, so that the press brings the station
+        // and not whatever the tuner held before.
+        const bool silent = !asked.active || asked.muted || asked.closing;
+        if (int(silent) != givenSilence) {
+            // A tuner without a mute control is silenced by its volume.
+            if (!radio->SetMuted(silent) && !radio->Gone())
+                radio->SetVolume(silent ? 0 : asked.volume);
+            givenSilence = silent;
+        }
+        int strength = 0;
+        bool heardStereo = false;
+        if (asked.active && !radio->Receive(&strength, &heardStereo)) {
+            strength = 0;
+            heardStereo = false;
+        }
+        if (radio->Gone() && !goneTold) {
+            Complain(*radio);
+            goneTold = refusalTold = true;
+        } else if (!radio->Failure().empty() && !refusalTold) {
+            Complain(*radio);
+            refusalTold = true;
+        }
+        held.lock();
+        if (tunedHz > 0) {
+            shared.tunedHz = tunedHz;
+            shared.answeredHz = asked.hz;
+        }
+        if (shared.active) {
+            shared.strength = strength;
+            shared.stereo = heardStereo;
+        }
+        if (asked.closing)
+            return;
+        wake.wait_for(held, std::chrono::milliseconds(reportIntervalMs), [this] { return shared.changed; });
+    }
+}
+
+void V4l2TunerControl::Complain(const V4l2Radio& radio)
+{
+    if (radio.Gone())
+        std::fprintf(stderr, "radioshow: the FM tuner %s has gone (%s): the radio is silent\n", path.c_str(),
+                     radio.Failure().c_str());
+    else
+        std::fprintf(stderr, "radioshow: the FM tuner %s refused %s\n", path.c_str(),
+                     radio.Failure().c_str());
+}

@@ -1,0 +1,73 @@
+#ifndef V4L2TUNERCONTROL_H
+#define V4L2TUNERCONTROL_H
+
+#include "platform/tuner/fmtunercontrol.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class V4l2Radio;
+
+// A hardware FM tuner of the kernel's V4L2 radio interface behind QRadioTuner.
+// The device is driven from a thread of its own, since a tuner may take a
+// while to settle on a frequency and the GUI must not wait for it: the
+// thread tunes what was asked, sets mute and volume, and every
+// reportIntervalMs reads the strength and stereo that the control then
+// reports. The tuner is muted whenever the radio is not active, and last of
+// all before the device is closed, so that no tuner plays on after the show.
+// A device that goes away mid-show leaves the radio silent at strength 0,
+// after one line on standard error.
+class V4l2TunerControl : public FmTunerControl
+{
+    Q_OBJECT
+public:
+    explicit V4l2TunerControl(const std::string& path, QObject* parent = nullptr);
+    ~V4l2TunerControl() override;
+
+    void setFrequency(int hz) override;
+
+    void start() override;
+    void stop() override;
+
+    bool isStereo() const override;
+
+    QString errorString() const override;
+
+private:
+    // What the GUI asks of the device, and what the device last answered.
+    struct Shared
+    {
+        bool active = false;
+        int hz = bandStartHz;
+        int volume = 0;
+        bool muted = false;
+        bool closing = false;
+        bool changed = false;
+        // Asked and answered.
+        int tunedHz = -1;
+        int answeredHz = -1;
+        int strength = 0;
+        bool stereo = false;
+    };
+
+    int MeasureStrength() override;
+    void ApplyVolume(int volume) override;
+    void ApplyMuted(bool mute) override;
+
+    // Changes what is asked and wakes the device thread.
+    template <typename Change> void Ask(Change change);
+    // The device thread, from construction to destruction.
+    void Drive();
+    void Complain(const V4l2Radio& radio);
+
+    const std::string path;
+    bool stereo;
+    std::mutex lock;
+    std::condition_variable wake;
+    Shared shared;
+    std::thread thread;
+};
+
+#endif
