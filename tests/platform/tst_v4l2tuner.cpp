@@ -1,0 +1,184 @@
+#include "platform/tuner/v4l2/v4l2tuner.h"
+#include "platform/tuner/v4l2/v4l2tunercontrol.h"
+
+#include <QFile>
+#include <QMediaService>
+#include <QRadioTuner>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The V4L2 tuner on the devices of the fake this test runs with preloaded
+// (v4l2/fakeradio.cpp): a receiver with stations at 102.8 MHz (full
+// strength, stereo), 93.3 MHz (a fifth, mono) and 106.2 MHz (half, stereo),
+// and a transmitter where a row puts one.
+class V4l2TunerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void choosesOnlyFmReceivers_data();
+    void choosesOnlyFmReceivers();
+    void tunesInTheTunersUnit_data();
+    void tunesInTheTunersUnit();
+    void reportsStrengthAndStereo_data();
+    void reportsStrengthAndStereo();
+    void mutedWhenOff();
+    void silentWhenUnplugged();
+
+private:
+    // The lines of the receiver's log that start with what.
+    QStringList Given(const QString& what) const;
+
+    QTemporaryDir folder;
+};
+
+namespace {
+
+const char receiverPath[] = "/dev/radio1";
+
+}
+
+void V4l2TunerTest::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    qputenv("RADIOSHOW_FAKE_RADIO", receiverPath);
+    qputenv("RADIOSHOW_FAKE_RADIO_LOG", folder.filePath(QStringLiteral("log")).toUtf8());
+    qputenv("RADIOSHOW_FAKE_RADIO_GONE", folder.filePath(QStringLiteral("gone")).toUtf8());
+    qputenv(v4l2DeviceVariable, receiverPath);
+    InstallV4l2Tuner();
+}
+
+void V4l2TunerTest::init()
+{
+    QFile::remove(folder.filePath(QStringLiteral("log")));
+    QFile::remove(folder.filePath(QStringLiteral("gone")));
+    qputenv(v4l2DeviceVariable, receiverPath);
+    qunsetenv("RADIOSHOW_FAKE_RADIO_UNIT");
+    qunsetenv("RADIOSHOW_FAKE_RADIO_BAND");
+    qunsetenv("RADIOSHOW_FAKE_TRANSMITTER");
+}
+
+QStringList V4l2TunerTest::Given(const QString& what) const
+{
+    QFile log(folder.filePath(QStringLiteral("log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringList();
+    return QString::fromUtf8(log.readAll()).split('\n').filter(QRegularExpression('^' + what + ' '));
+}
+
+void V4l2TunerTest::choosesOnlyFmReceivers_data()
+{
+    QTest::addColumn<QByteArray>("named");
+    QTest::addColumn<QByteArray>("transmitter");
+    QTest::addColumn<QByteArray>("band");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the receiver after a transmitter")
+        << QByteArray() << QByteArray("/dev/radio0") << QByteArray() << receiverPath;
+    QTest::newRow("a transmitter named")
+        << QByteArray("/dev/radio0") << QByteArray("/dev/radio0") << QByteArray() << QString();
+    QTest::newRow("no FM band") << QByteArray() << QByteArray() << QByteArray("japan") << QString();
+    QTest::newRow("a path that does not exist")
+        << folder.filePath(QStringLiteral("none")).toUtf8() << QByteArray() << QByteArray() << QString();
+}
+
+void V4l2TunerTest::choosesOnlyFmReceivers()
+{
+    QFETCH(QByteArray, named);
+    QFETCH(QByteArray, transmitter);
+    QFETCH(QByteArray, band);
+    QFETCH(QString, chosen);
+    qputenv(v4l2DeviceVariable, named);
+    qputenv("RADIOSHOW_FAKE_TRANSMITTER", transmitter);
+    qputenv("RADIOSHOW_FAKE_RADIO_BAND", band);
+    QCOMPARE(QString::fromStdString(FindV4l2Radio()), chosen);
+}
+
+void V4l2TunerTest::tunesInTheTunersUnit_data()
+{
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<int>("tunedHz");
+    QTest::newRow("62.5 Hz") << QByteArray("62.5Hz") << QStringList {"frequency 1644800", "frequency 1492800"}
+                             << 93300000;
+    QTest::newRow("62.5 kHz, rounded")
+        << QByteArray("62.5kHz") << QStringList {"frequency 1645", "frequency 1493"} << 93312500;
+    QTest::newRow("1 Hz") << QByteArray("1Hz") << QStringList {"frequency 102800000", "frequency 93300000"}
+                          << 93300000;
+}
+
+void V4l2TunerTest::tunesInTheTunersUnit()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(QStringList, given);
+    QFETCH(int, tunedHz);
+    qputenv("RADIOSHOW_FAKE_RADIO_UNIT", unit);
+    QRadioTuner tuner;
+    QVERIFY(qobject_cast<V4l2TunerControl*>(tuner.service()->requestControl(QRadioTunerControl_iid)));
+    tuner.setFrequency(102800000);
+    tuner.start();
+    QTRY_COMPARE(Given(QStringLiteral("frequency")).size(), 1);
+    tuner.setFrequency(93300000);
+    QTRY_COMPARE(Given(QStringLiteral("frequency")), given);
+    QTRY_COMPARE(tuner.frequency(), tunedHz);
+}
+
+void V4l2TunerTest::reportsStrengthAndStereo_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<int>("strength");
+    QTest::addColumn<bool>("stereo");
+    QTest::newRow("full, stereo") << 102800000 << 100 << true;
+    QTest::newRow("a fifth, mono") << 93300000 << 20 << false;
+    QTest::newRow("half, stereo") << 106200000 << 50 << true;
+    QTest::newRow("no station") << 95000000 << 0 << false;
+}
+
+void V4l2TunerTest::reportsStrengthAndStereo()
+{
+    QFETCH(int, hz);
+    QFETCH(int, strength);
+    QFETCH(bool, stereo);
+    QRadioTuner tuner;
+    QSignalSpy reports(&tuner, &QRadioTuner::signalStrengthChanged);
+    tuner.setFrequency(hz);
+    tuner.start();
+    QTRY_COMPARE(Given(QStringLiteral("frequency")).size(), 1);
+    QTRY_COMPARE(tuner.signalStrength(), strength);
+    QTRY_COMPARE(tuner.isStereo(), stereo);
+    // Four more readings of the same strength are no change to report.
+    QTest::qWait(4 * FmTunerControl::reportIntervalMs);
+    QCOMPARE(reports.count(), strength ? 1 : 0);
+}
+
+void V4l2TunerTest::mutedWhenOff()
+{
+    {
+        QRadioTuner tuner;
+        tuner.setVolume(70);
+        tuner.start();
+        QTRY_COMPARE(Given(QStringLiteral("mute")).value(0, "-").right(1), QStringLiteral("0"));
+        QCOMPARE(Given(QStringLiteral("volume")), QStringList {"volume 11"});
+        tuner.stop();
+        QTRY_COMPARE(Given(QStringLiteral("mute")).last(), QStringLiteral("mute 1"));
+        tuner.start();
+        QTRY_COMPARE(Given(QStringLiteral("mute")).last(), QStringLiteral("mute 0"));
+    }
+    QCOMPARE(Given(QStringLiteral("mute")).last(), QStringLiteral("mute 1"));
+}
+
+void V4l2TunerTest::silentWhenUnplugged()
+{
+    QRadioTuner tuner;
+    tuner.setFrequency(102800000);
+    tuner.start();
+    QTRY_COMPARE(tuner.signalStrength(), 100);
+    QFile gone(folder.filePath(QStringLiteral("gone")));
+    QVERIFY(gone.open(QIODevice::WriteOnly));
+    QTRY_COMPARE(tuner.signalStrength(), 0);
+    QVERIFY(!tuner.isStereo());
+}
+
+QTEST_GUILESS_MAIN(V4l2TunerTest)
+#include "tst_v4l2tuner.moc"
