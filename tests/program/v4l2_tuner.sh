@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The program with the tests' fake V4L2 radio preloaded: a transmitter at
+# /dev/radio0, passed over with a line, and a receiver in 62.5 Hz units at
+# /dev/radio1. It is given the show's first three stations in order and is
+# muted when SIGTERM ends the show; unplugged mid-show, it costs one line and
+# the show goes on to its statistics line.
+set -euo pipefail
+source "$(dirname "$0")/common.bash"
+
+fake="$(dirname "$program")/tests/v4l2/libfakev4l2radio.so"
+[ -f "$fake" ] || fail "the fake V4L2 radio is not built: $fake"
+log="$scratch/tuner.log"
+export RADIOSHOW_FAKE_RADIO=/dev/radio1 RADIOSHOW_FAKE_TRANSMITTER=/dev/radio0 RADIOSHOW_FAKE_RADIO_UNIT=62.5Hz
+export RADIOSHOW_FAKE_RADIO_LOG="$log" RADIOSHOW_FAKE_RADIO_GONE="$scratch/gone"
+# The program alone gets the fake; exec keeps the process id the tests watch.
+printf '#!/bin/sh\nLD_PRELOAD=%s exec %s "$@"\n' "$fake" "$program" >"$scratch/radioshow"
+chmod +x "$scratch/radioshow"
+program="$scratch/radioshow"
+
+# The frequencies the receiver was given from the show's first station on.
+given() {
+  sed -n '/^frequency 1644800$/,$p' "$log" 2>/dev/null | grep '^frequency' || true
+}
+stations_given() {
+  [ "$(given | wc -l)" -ge "$1" ]
+}
+gone_told() {
+  grep -qF "the FM tuner /dev/radio1 has gone" "$errors"
+}
+
+start_show_on_radio() {
+  rm -f "$log" "$scratch/gone"
+  start_show
+  wait_for_window
+  wait_for_line "loaded everything: waiting for user action"
+  press_radio
+  wait_for_line "activating radio"
+}
+
+start_show_on_radio
+grep -qF "/dev/radio0 passed over: a radio transmitter" "$errors" || fail "no line passing over the transmitter"
+waiting_on=$pid wait_for "the third station given to the tuner" 30 stations_given 3
+kill -s TERM "$pid"
+wait_for_exit 30
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+stations=$(given | head -n 3 | tr '\n' ' ')
+[ "$stations" = "frequency 1644800 frequency 1492800 frequency 1699200 " ] \
+  || fail "the tuner was not given 102.8, 93.3 and 106.2 MHz in 62.5 Hz units: $stations"
+[ "$(grep '^mute' "$log" | tail -n 1)" = "mute 1" ] || fail "the tuner was left unmuted: $(grep '^mute' "$log" | tr '\n' ' ')"
+echo "given: $stations; muted at the end"
+
+start_show_on_radio
+waiting_on=$pid wait_for "the second station given to the tuner" 30 stations_given 2
+touch "$scratch/gone"
+waiting_on=$pid wait_for "the line saying the tuner has gone" 30 gone_told
+kill -0 "$pid" 2>/dev/null || fail "the program ended when the tuner went"
+kill -s TERM "$pid"
+wait_for_exit 30
+[ "$status" -eq 0 ] || fail "exit status $status after the tuner went"
+[ "$(grep -c "has gone" "$errors")" -eq 1 ] || fail "more than one line about the tuner that went"
+grep -q "^time elapsed: [0-9]*, fps: [0-9]*$" "$output" || fail "no statistics line after the tuner went"
+echo "unplugged: one line, the show went on to its statistics"
