@@ -48,6 +48,8 @@ void V4l2TunerTest::initTestCase()
     qputenv("RADIOSHOW_FAKE_RADIO_GONE", folder.filePath(QStringLiteral("gone")).toUtf8());
     qputenv(v4l2DeviceVariable, receiverPath);
     InstallV4l2Tuner();
+    // The rows below change the variables the search reads: it ends first.
+    QCOMPARE(QString::fromStdString(ChosenV4l2Radio()), QString(receiverPath));
 }
 
 void V4l2TunerTest::init()
