@@ -16,6 +16,7 @@ const EnvironmentVariable environment[] = {
     {"QT_QPA_PLATFORM", "Qt's window-system platform (xcb, wayland...); else the two below choose"},
     {"DISPLAY", "the X server to show on"},
     {"WAYLAND_DISPLAY", "the Wayland compositor to show on when DISPLAY is unset"},
+    {"RADIOSHOW_RADIO_DEVICE", "a V4L2 radio device (/dev/radioN) to use; else /dev/radio0 to 63 are tried"},
     {"RADIOSHOW_SDR_RECORDING", "FILE,CENTRE_HZ,RATE_HZ: an rtl_sdr recording played as an SDR"},
     {"RADIOSHOW_FM_DEEMPHASIS", "50 or 75: the SDR receiver's de-emphasis in us; else by the locale's territory"},
 };
@@ -28,6 +29,10 @@ const char usage[] =
     "the screen, the view follows the device's tilt, and the FM radio steps through\n"
     "twenty stations whose signal strength drives the noise. Then the program prints\n"
     "the elapsed time and the mean frame rate and exits.\n"
+    "\n"
+    "The radio is a hardware FM tuner (a V4L2 radio receiver covering 87.5-108\n"
+    "MHz) where there is one, else an SDR receiver, else a synthesised stand-in;\n"
+    "a hardware tuner is muted when the show ends.\n"
     "\n"
     "Escape or Q closes the show at any moment, as do SIGINT, SIGTERM and SIGHUP.\n"
     "\n"
