@@ -23,7 +23,8 @@ const float burstGain = 0.8f;
 const float ceiling = 0.84f;
 const float limiterRelease = 0.0005f;
 const int sliceFrames = 256;
-const float strengthFollow = 1.0f - std::exp(-float(sliceFrames) / (StandInBroadcast::strengthSeconds * rate));
+const float strengthFollow
+    = 1.0f - std::exp(-float(sliceFrames) / (StandInBroadcast::strengthSeconds * rate));
 
 }
 
@@ -57,7 +58,9 @@ float StandInBroadcast::Gain::Next()
     return value;
 }
 
-StandInBroadcast::StandInBroadcast(int hz) : fmStatic(std::uint32_t(hz)), limiter(ceiling, limiterRelease)
+StandInBroadcast::StandInBroadcast(int hz)
+    : fmStatic(std::uint32_t(hz))
+    , limiter(ceiling, limiterRelease)
 {
     treble.value = 1.0f;
     Tune(hz);

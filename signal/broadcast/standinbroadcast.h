@@ -19,8 +19,8 @@
 class StandInBroadcast : public SampleSource
 {
 public:
-    static const int burstFrames = 7200;  // 150 ms of tuning static
-    static const int fadeFrames = 480;    // 10 ms into and out of a burst
+    static const int burstFrames = 7200; // 150 ms of tuning static
+    static const int fadeFrames = 480; // 10 ms into and out of a burst
     // How long the heard strength takes to follow a report (a factor of e).
     static constexpr float strengthSeconds = 1.5f;
 

@@ -6,7 +6,7 @@
 namespace {
 
 const double pi = 3.14159265358979323846;
-const float lowestHz = 27.5f;  // A0: the first octave's bottom
+const float lowestHz = 27.5f; // A0: the first octave's bottom
 const float highestPartialHz = 15000.0f;
 const int mostHarmonics = 48;
 
@@ -33,7 +33,8 @@ const Wavetables& Wavetables::Shared()
     return tables;
 }
 
-Wavetables::Wavetables() : samples(size_t(timbreCount) * octaves * (size + 1))
+Wavetables::Wavetables()
+    : samples(size_t(timbreCount) * octaves * (size + 1))
 {
     std::vector<double> sine(size);
     for (int i = 0; i < size; ++i)

@@ -97,8 +97,8 @@ void Fraction(double ratio, unsigned int* interpolation, unsigned int* decimatio
 // channelStopHz, so that its own transition band stays wide.
 unsigned int Decimation(double inputRate)
 {
-    return std::max(1u, static_cast<unsigned int>(
-                            inputRate / (FmReceiveChain::demodulationRate + channelStopHz)));
+    return std::max(
+        1u, static_cast<unsigned int>(inputRate / (FmReceiveChain::demodulationRate + channelStopHz)));
 }
 
 // The analogue de-emphasis 1/(1 + j w tau) as a first-order filter at the
@@ -135,13 +135,12 @@ iirfilt_rrrf CreateDeemphasis(double seconds)
 // A Kaiser low-pass at rate, flat to passHz and down by stopbandDb from
 // stopHz, keeping one sample in factor. Unity gain at DC: the demodulator's
 // output is 1 at full deviation.
-firdecim_rrrf CreateDecimatingLowPass(double rate, double passHz, double stopHz,
-                                      float stopbandDb, unsigned int factor)
+firdecim_rrrf CreateDecimatingLowPass(double rate, double passHz, double stopHz, float stopbandDb,
+                                      unsigned int factor)
 {
     const unsigned int taps = KaiserTaps((stopHz - passHz) / rate, stopbandDb);
     std::vector<float> h(taps);
-    liquid_firdes_kaiser(taps, static_cast<float>((passHz + stopHz) / 2 / rate), stopbandDb,
-                         0.0f, h.data());
+    liquid_firdes_kaiser(taps, static_cast<float>((passHz + stopHz) / 2 / rate), stopbandDb, 0.0f, h.data());
     float sum = 0.0f;
     for (float tap : h)
         sum += tap;
@@ -154,14 +153,14 @@ firdecim_rrrf CreateDecimatingLowPass(double rate, double passHz, double stopHz,
 firdecim_rrrf CreateMultiplexFilter()
 {
     return CreateDecimatingLowPass(FmReceiveChain::demodulationRate, multiplexPassHz,
-                                   FmReceiveChain::multiplexRate - multiplexPassHz,
-                                   channelStopbandDb, multiplexDecimation);
+                                   FmReceiveChain::multiplexRate - multiplexPassHz, channelStopbandDb,
+                                   multiplexDecimation);
 }
 
 firdecim_rrrf CreateAudioFilter()
 {
-    return CreateDecimatingLowPass(FmReceiveChain::multiplexRate, audioPassHz, audioStopHz,
-                                   audioStopbandDb, audioDecimation);
+    return CreateDecimatingLowPass(FmReceiveChain::multiplexRate, audioPassHz, audioStopHz, audioStopbandDb,
+                                   audioDecimation);
 }
 
 unsigned int TransformSize(double inputRate)
@@ -194,9 +193,9 @@ FmReceiveChain::FmReceiveChain(double inputRate, double deemphasisSeconds)
     , stereo(multiplexRate)
     , sumFilter(CreateAudioFilter())
     , differenceFilter(CreateAudioFilter())
-    , deemphasis{CreateDeemphasis(deemphasisSeconds), CreateDeemphasis(deemphasisSeconds)}
-    , dcBlocker{iirfilt_rrrf_create_dc_blocker(dcBlockerAlpha),
-                iirfilt_rrrf_create_dc_blocker(dcBlockerAlpha)}
+    , deemphasis {CreateDeemphasis(deemphasisSeconds), CreateDeemphasis(deemphasisSeconds)}
+    , dcBlocker {iirfilt_rrrf_create_dc_blocker(dcBlockerAlpha),
+                 iirfilt_rrrf_create_dc_blocker(dcBlockerAlpha)}
 {
     const unsigned int transformSize = TransformSize(inputRate);
     spectrum = spgramcf_create(transformSize, LIQUID_WINDOW_HANN, transformSize, transformSize);
@@ -207,8 +206,8 @@ FmReceiveChain::FmReceiveChain(double inputRate, double deemphasisSeconds)
     const unsigned int factor = Decimation(inputRate);
     const double decimatedRate = inputRate / factor;
     if (factor > 1) {
-        const unsigned int taps = KaiserTaps((decimatedRate - 2 * channelStopHz) / inputRate,
-                                             channelStopbandDb);
+        const unsigned int taps
+            = KaiserTaps((decimatedRate - 2 * channelStopHz) / inputRate, channelStopbandDb);
         std::vector<float> h(taps);
         liquid_firdes_kaiser(taps, 0.5f / factor, channelStopbandDb, 0.0f, h.data());
         decimator = firdecim_crcf_create(factor, h.data(), taps);
@@ -218,15 +217,13 @@ FmReceiveChain::FmReceiveChain(double inputRate, double deemphasisSeconds)
     // decimated rate times the interpolation; at the lowest rates the channel
     // narrows to what the band holds.
     const double upsampledRate = decimatedRate * interpolation;
-    const double cutoff
-        = std::min(channelCutoffHz, 0.45 * std::min(decimatedRate, double(demodulationRate)));
+    const double cutoff = std::min(channelCutoffHz, 0.45 * std::min(decimatedRate, double(demodulationRate)));
     const double stop = std::min(channelStopHz, decimatedRate - cutoff);
     const unsigned int semiLength
         = KaiserTaps(2 * (stop - cutoff) / decimatedRate, channelStopbandDb) / 2 + 1;
     std::vector<float> h(2 * interpolation * semiLength);
-    liquid_firdes_kaiser(static_cast<unsigned int>(h.size()),
-                         static_cast<float>(cutoff / upsampledRate), channelStopbandDb, 0.0f,
-                         h.data());
+    liquid_firdes_kaiser(static_cast<unsigned int>(h.size()), static_cast<float>(cutoff / upsampledRate),
+                         channelStopbandDb, 0.0f, h.data());
     channelFilter = rresamp_crcf_create(interpolation, resamplerDecimation, semiLength, h.data());
 }
 
@@ -261,8 +258,7 @@ bool FmReceiveChain::SetStationOffset(double hz)
     return receiving;
 }
 
-void FmReceiveChain::Process(const std::complex<float>* samples, int count,
-                             std::vector<float>& audio)
+void FmReceiveChain::Process(const std::complex<float>* samples, int count, std::vector<float>& audio)
 {
     if (!receiving || count <= 0)
         return;
@@ -283,8 +279,7 @@ void FmReceiveChain::Process(const std::complex<float>* samples, int count,
         const unsigned int outputs = static_cast<unsigned int>(mixed.size() / factor);
         const size_t pendingDecimated = decimated.size();
         decimated.resize(pendingDecimated + outputs);
-        firdecim_crcf_execute_block(decimator, mixed.data(), outputs,
-                                    decimated.data() + pendingDecimated);
+        firdecim_crcf_execute_block(decimator, mixed.data(), outputs, decimated.data() + pendingDecimated);
         mixed.erase(mixed.begin(), mixed.begin() + outputs * factor);
     }
 
@@ -296,17 +291,14 @@ void FmReceiveChain::Process(const std::complex<float>* samples, int count,
 
     const size_t pendingDemodulated = demodulated.size();
     demodulated.resize(pendingDemodulated + produced);
-    freqdem_demodulate_block(demodulator, channel.data(), produced,
-                             demodulated.data() + pendingDemodulated);
+    freqdem_demodulate_block(demodulator, channel.data(), produced, demodulated.data() + pendingDemodulated);
     const unsigned int halved = static_cast<unsigned int>(demodulated.size() / multiplexDecimation);
     const size_t pending = multiplex.size();
     multiplex.resize(pending + halved);
-    firdecim_rrrf_execute_block(multiplexFilter, demodulated.data(), halved,
-                                multiplex.data() + pending);
+    firdecim_rrrf_execute_block(multiplexFilter, demodulated.data(), halved, multiplex.data() + pending);
     demodulated.erase(demodulated.begin(), demodulated.begin() + halved * multiplexDecimation);
     difference.resize(multiplex.size());
-    stereo.Process(multiplex.data() + pending, static_cast<int>(halved),
-                   difference.data() + pending);
+    stereo.Process(multiplex.data() + pending, static_cast<int>(halved), difference.data() + pending);
 
     const unsigned int outputs = static_cast<unsigned int>(multiplex.size() / audioDecimation);
     sum.resize(outputs);

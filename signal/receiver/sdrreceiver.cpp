@@ -21,8 +21,7 @@ const auto silenceBeforeLoss = std::chrono::milliseconds(500);
 
 }
 
-SdrReceiver::SdrReceiver(DeviceOpener openDevice, AudioRing& ring, int stationHz,
-                         double deemphasisSeconds)
+SdrReceiver::SdrReceiver(DeviceOpener openDevice, AudioRing& ring, int stationHz, double deemphasisSeconds)
     : ring(ring)
     , deemphasisSeconds(deemphasisSeconds)
     , stopping(false)
@@ -64,8 +63,7 @@ void SdrReceiver::Run(const DeviceOpener& openDevice)
         return;
     }
     FmReceiveChain chain(device->SampleRate(), deemphasisSeconds);
-    std::vector<std::complex<float>> samples(
-        static_cast<size_t>(device->SampleRate() * blockSeconds) + 1);
+    std::vector<std::complex<float>> samples(static_cast<size_t>(device->SampleRate() * blockSeconds) + 1);
     std::vector<float> audio;
     int tunedHz = 0;
     bool outsideReported = false;

@@ -7,6 +7,9 @@
 
 #include "platform/tuner/sdr/sdrtuner.h"
 
-SdrTunerPlugin::SdrTunerPlugin() : TunerPlugin(MakeSdrControl) {}
+SdrTunerPlugin::SdrTunerPlugin()
+    : TunerPlugin(MakeSdrControl)
+{
+}
 
 #include "moc_sdrtunerplugin.cpp"
