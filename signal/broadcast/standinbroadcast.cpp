@@ -1,5 +1,7 @@
 #include "signal/broadcast/standinbroadcast.h"
 
+#include "signal/dsp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,7 @@ const float clearestDb = 55.0f;
 const float deepestMuteDb = -15.0f;
 // On a weak signal the treble above this is cut.
 const float trebleCutHz = 2500.0f;
-const float trebleCutShare = 1.0f - std::exp(-2.0f * 3.14159265f * trebleCutHz / rate);
+const float trebleCutShare = dsp::OnePoleStepAtCorner(trebleCutHz, rate);
 // The programme fades in after a burst over this many frames (20 ms).
 const int fadeInFrames = 960;
 // Tuning static, a little quieter than the programmes it leads to.
