@@ -46,6 +46,15 @@ inline double OnePoleStepAtCorner(double cornerHz, double sampleRate)
     return 1 - std::exp(-2 * pi<double> * cornerHz / sampleRate);
 }
 
+// The number of taps for a Kaiser low-pass whose transition band is
+// transitionShare of the sample rate wide (Kaiser's estimate), made odd.
+inline unsigned int KaiserTaps(double transitionShare, float stopbandDb)
+{
+    const unsigned int taps
+        = static_cast<unsigned int>(std::ceil((stopbandDb - 7.95) / (14.36 * transitionShare)));
+    return taps | 1u;
+}
+
 }
 
 #endif
