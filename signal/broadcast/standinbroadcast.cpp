@@ -44,24 +44,8 @@ float StandInBroadcast::SoftMuteDb(float reception)
     return deepestMuteDb * (1.0f - reception) * (1.0f - reception);
 }
 
-void StandInBroadcast::Gain::MoveTo(float target, int frames)
-{
-    framesLeft = std::max(frames, 1);
-    step = (target - value) / float(framesLeft);
-}
-
-float StandInBroadcast::Gain::Next()
-{
-    if (framesLeft > 0) {
-        value += step;
-        --framesLeft;
-    }
-    return value;
-}
-
 StandInBroadcast::StandInBroadcast(int hz) : fmStatic(std::uint32_t(hz)), limiter(ceiling, limiterRelease)
 {
-    treble.value = 1.0f;
     Tune(hz);
 }
 
@@ -105,7 +89,7 @@ void StandInBroadcast::Render(float* interleaved, int frames)
             if (nextProgramme) {
                 programme = std::move(nextProgramme);
                 AimAtStrength(fadeInFrames);
-            } else if (programmeGain.framesLeft == 0) {
+            } else if (!programmeGain.Moving()) {
                 heardStrength += (float(reported) - heardStrength) * strengthFollow;
                 AimAtStrength(sliceFrames);
             }
@@ -113,7 +97,7 @@ void StandInBroadcast::Render(float* interleaved, int frames)
             count = std::min(count, burstLeft);
         }
         // A programme faded out to nothing need not be rendered.
-        const bool audible = programme && (programmeGain.value != 0.0f || programmeGain.framesLeft > 0);
+        const bool audible = programme && (programmeGain.Value() != 0.0f || programmeGain.Moving());
         if (audible)
             programme->Render(music, count);
         else
