@@ -14,7 +14,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // The SDR tuner fed with synthesised recordings through the real back end:
@@ -35,6 +37,8 @@ private slots:
     void strength_data();
     void strength();
     void unpluggedMidStream();
+    void chainRefusesWhatItCannotRun_data();
+    void chainRefusesWhatItCannotRun();
 
 private:
     void WriteRecording(const QByteArray& bytes);
@@ -413,6 +417,29 @@ void SdrTunerTest::unpluggedMidStream()
     QCOMPARE(reports.last().first().toInt(), 0);
     tuner.stop();
     QCOMPARE(tuner.state(), QRadioTuner::StoppedState);
+}
+
+// Rates no device delivers would give the channel resampler no ratio to
+// work with; a de-emphasis that is not positive, no filter.
+void SdrTunerTest::chainRefusesWhatItCannotRun_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("deemphasis");
+    const double europe = FmReceiveChain::europeanDeemphasisSeconds;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("no rate") << 0.0 << europe;
+    QTest::newRow("rate not a number") << nan << europe;
+    QTest::newRow("below the lowest rate") << 199e3 << europe;
+    QTest::newRow("above the highest rate") << 20.1e6 << europe;
+    QTest::newRow("no de-emphasis") << 1.024e6 << 0.0;
+    QTest::newRow("de-emphasis not a number") << 1.024e6 << nan;
+}
+
+void SdrTunerTest::chainRefusesWhatItCannotRun()
+{
+    QFETCH(double, rate);
+    QFETCH(double, deemphasis);
+    QVERIFY_EXCEPTION_THROWN(FmReceiveChain(rate, deemphasis), std::runtime_error);
 }
 
 QTEST_GUILESS_MAIN(SdrTunerTest)
