@@ -25,7 +25,8 @@ const float burstGain = 0.8f;
 const float ceiling = 0.84f;
 const float limiterRelease = 0.0005f;
 const int sliceFrames = 256;
-const float strengthFollow = 1.0f - std::exp(-float(sliceFrames) / (StandInBroadcast::strengthSeconds * rate));
+// The heard strength follows once a slice: its time constant in slices.
+const float strengthFollow = dsp::OnePoleStep(StandInBroadcast::strengthSeconds * rate / float(sliceFrames));
 
 }
 
