@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     ScreenAwake screenAwake;
     TerminationSignals terminationSignals;
     MainWindow window;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &window, [&window] { window.close(); });
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
+                     [&window] { window.close(); });
     QPushButton* radioButton = window.findChild<QPushButton*>();
     ChildWindowPainter::KeepPainted(radioButton);
     // The show starts at the press of its one button.

@@ -17,7 +17,7 @@ int handOver[2] = {-1, -1};
 
 void SetAction(void (*action)(int))
 {
-    struct sigaction what {};
+    struct sigaction what = {};
     what.sa_handler = action;
     sigemptyset(&what.sa_mask);
     what.sa_flags = SA_RESTART;
@@ -37,8 +37,8 @@ void OnSignal(int signalNumber)
 }
 
 TerminationSignals::TerminationSignals(QObject* parent)
-    : QObject(parent),
-      notifier(nullptr)
+    : QObject(parent)
+    , notifier(nullptr)
 {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, handOver) != 0) {
         std::perror("radioshow: signals will end the program at once: socketpair");

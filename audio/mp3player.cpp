@@ -6,7 +6,8 @@
 #include <QUrl>
 
 Mp3Player::Mp3Player()
-    : playing(false), player(new QMediaPlayer(nullptr))
+    : playing(false)
+    , player(new QMediaPlayer(nullptr))
 {
 }
 

@@ -5,8 +5,8 @@
 #include <iostream>
 
 const int channel_freqs[20] = {
-    911, 1028, 933, 1062, 962, 1055, 981, 925, 890, 1046,
-    1023, 886, 1000, 949, 879, 989, 1037, 940, 1011, 919,
+    911,  1028, 933,  1062, 962, 1055, 981,  925, 890,  1046,
+    1023, 886,  1000, 949,  879, 989,  1037, 940, 1011, 919,
 };
 
 const float channel_metas[20] = {
@@ -15,8 +15,7 @@ const float channel_metas[20] = {
 };
 
 const int channel_fixes[20] = {
-    0, 90, 0, 90, 90, 90, 90, 90, 90, 90,
-    0, 90, 90, 90, 90, 90, 90, 90, 90, 90,
+    0, 90, 0, 90, 90, 90, 90, 90, 90, 90, 0, 90, 90, 90, 90, 90, 90, 90, 90, 90,
 };
 
 namespace {
@@ -25,7 +24,14 @@ const int hzPerTableUnit = 100000;
 const int startVolume = 70;
 }
 
-Radio::Radio() : on(false), frequency(95000000), noise(0), channel(0), tuner(nullptr) {}
+Radio::Radio()
+    : on(false)
+    , frequency(95000000)
+    , noise(0)
+    , channel(0)
+    , tuner(nullptr)
+{
+}
 
 Radio::~Radio()
 {
@@ -87,7 +93,9 @@ void Radio::ForceOff()
     tuner = nullptr;
 }
 
-void Radio::ForceOn() {}
+void Radio::ForceOn()
+{
+}
 
 void Radio::SetVolume(int volume)
 {

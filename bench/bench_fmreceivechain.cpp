@@ -13,13 +13,12 @@ namespace {
 // device delivers it.
 std::vector<std::complex<float>> RecordedSecond(double sampleRate)
 {
-    const QByteArray bytes = fmrecording::Synthesise(
-        sampleRate, 1, {{sampleRate / 4, 40, fmrecording::StereoTone(1, 0)}}, 15);
+    const QByteArray bytes
+        = fmrecording::Synthesise(sampleRate, 1, {{sampleRate / 4, 40, fmrecording::StereoTone(1, 0)}}, 15);
     const auto* iq = reinterpret_cast<const unsigned char*>(bytes.constData());
     std::vector<std::complex<float>> samples(bytes.size() / 2);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::complex<float>((iq[2 * i] - 127.5f) / 127.5f,
-                                         (iq[2 * i + 1] - 127.5f) / 127.5f);
+        samples[i] = std::complex<float>((iq[2 * i] - 127.5f) / 127.5f, (iq[2 * i + 1] - 127.5f) / 127.5f);
     return samples;
 }
 
@@ -47,8 +46,7 @@ static void BM_ReceiveChain(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
     state.counters["core_share"] = benchmark::Counter(
-        static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReceiveChain)->Arg(1024000)->Arg(2400000)->Unit(benchmark::kMillisecond);
 

@@ -69,7 +69,13 @@ void BM_ShowFrames(benchmark::State& state)
 }
 // Three thousand frames are the show's 1500 service ticks, short of the last
 // one, which would end the show.
-BENCHMARK(BM_ShowFrames)->ArgName("paced")->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowFrames)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }
 
@@ -82,9 +88,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     application = &app;
     InstallStandInTuner();
-    SetStandInControlFactory([](QObject* parent) {
-        return new StandInTunerControl(parent, StandInTunerControl::Pacing::Caller);
-    });
+    SetStandInControlFactory(
+        [](QObject* parent) { return new StandInTunerControl(parent, StandInTunerControl::Pacing::Caller); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -15,17 +15,17 @@ const int reportBlocks = 25;
 const int stationBlocks = 600;
 
 const int showStationsHz[20] = {
-    91100000, 102800000, 93300000, 106200000, 96200000, 105500000, 98100000,
-    92500000, 89000000, 104600000, 102300000, 88600000, 100000000, 94900000,
-    87900000, 98900000, 103700000, 94000000, 101100000, 91900000,
+    91100000, 102800000, 93300000,  106200000, 96200000,  105500000, 98100000,
+    92500000, 89000000,  104600000, 102300000, 88600000,  100000000, 94900000,
+    87900000, 98900000,  103700000, 94000000,  101100000, 91900000,
 };
 
 // Seconds of stereo sound made per second of CPU.
 void ReportRealTime(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations() * blockFrames);
-    state.counters["x_real_time"] = benchmark::Counter(double(state.iterations()) * blockFrames / SampleSource::sampleRate,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = benchmark::Counter(
+        double(state.iterations()) * blockFrames / SampleSource::sampleRate, benchmark::Counter::kIsRate);
 }
 
 }
@@ -44,8 +44,8 @@ static void BM_ShowBroadcast(benchmark::State& state)
             broadcast.Tune(showStationsHz[station]);
         }
         if (blocks % reportBlocks == 0)
-            broadcast.SetStrength(StandInReception::StrengthAt(showStationsHz[station],
-                                                              std::uint32_t(blocks % stationBlocks / reportBlocks)));
+            broadcast.SetStrength(StandInReception::StrengthAt(
+                showStationsHz[station], std::uint32_t(blocks % stationBlocks / reportBlocks)));
         broadcast.Render(block.data(), blockFrames);
         benchmark::DoNotOptimize(block.data());
         ++blocks;

@@ -29,7 +29,7 @@ int Record(char** argv, int argc)
     const double rate = std::atof(argv[3]);
     const double left = std::atof(argv[6]);
     const double right = std::atof(argv[7]);
-    QVector<fmrecording::Station> stations{
+    QVector<fmrecording::Station> stations {
         {rate / 4, std::atof(argv[5]),
          left < 0 ? fmrecording::MonoTone() : fmrecording::StereoTone(left, right)}};
     if (argc > 9)

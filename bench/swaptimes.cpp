@@ -18,7 +18,7 @@ using SwapFunction = void (*)(Display*, GLXDrawable);
 
 double NowSeconds()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
@@ -43,8 +43,10 @@ struct SwapLog
             std::fprintf(out, "swaps: %zu, too few to measure\n", stamps.size());
         } else {
             std::sort(intervals.begin(), intervals.end());
-            const auto at = [&](double share) { return intervals[size_t(share * double(intervals.size() - 1))]; };
-            const size_t over20 = size_t(intervals.end() - std::upper_bound(intervals.begin(), intervals.end(), 20.0));
+            const auto at
+                = [&](double share) { return intervals[size_t(share * double(intervals.size() - 1))]; };
+            const size_t over20
+                = size_t(intervals.end() - std::upper_bound(intervals.begin(), intervals.end(), 20.0));
             std::fprintf(out,
                          "swaps: %zu; frame interval after the first second, ms: p50 %.2f, p90 %.2f, "
                          "p99 %.2f, p99.9 %.2f, max %.2f; intervals over 20 ms: %zu\n",

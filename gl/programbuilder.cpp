@@ -3,8 +3,8 @@
 #include <QGLShader>
 #include <QGLShaderProgram>
 
-bool shl::build_program(QGLShaderProgram& program, QObject* owner,
-                        const char* vertexSource, const char* fragmentSource)
+bool shl::build_program(QGLShaderProgram& program, QObject* owner, const char* vertexSource,
+                        const char* fragmentSource)
 {
     auto* vertexShader = new QGLShader(QGLShader::Vertex, owner);
     vertexShader->compileSourceCode(vertexSource);

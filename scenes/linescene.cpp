@@ -2,7 +2,6 @@
 
 #include "gl/programbuilder.h"
 
-
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -68,7 +67,12 @@ QVector3D Extrude(lnmes_node const& node, float length)
     return SegmentEnd(node, length);
 }
 
-LineScene::LineScene() : vertexAttr(-1), matrixUniform(-1), dataUniform(-1) {}
+LineScene::LineScene()
+    : vertexAttr(-1)
+    , matrixUniform(-1)
+    , dataUniform(-1)
+{
+}
 
 const char* LineScene::VertexShaderSource()
 {
@@ -101,7 +105,9 @@ void LineScene::HeavyLoad()
     dataUniform = program.uniformLocation("data");
 }
 
-void LineScene::Update(float) {}
+void LineScene::Update(float)
+{
+}
 
 QVector3D LineScene::RandomiseOrt(int index, lnmes_node const& node, float spread, float, float phase) const
 {

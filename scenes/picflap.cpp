@@ -10,42 +10,44 @@ namespace {
 // One (s, t) pair per corner, in the order of the corner list: s runs along x,
 // t along y, so the picture fills the square exactly.
 const GLfloat quadTexCoords[] = {
-    0.0f, 0.0f,
-    0.0f, 1.0f,
-    1.0f, 0.0f,
-    1.0f, 1.0f,
+    0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f,
 };
 
-const char* const vertexShaderSource =
-    "attribute highp vec4 vertex;\n"
-    "attribute highp vec4 texCoord;\n"
-    "attribute mediump vec3 normal;\n"
-    "uniform mediump mat4 matrix;\n"
-    "uniform mediump vec4 data;\n"
-    "varying highp vec4 texc;\n"
-    "void main(void)\n"
-    "{\n"
-    "    gl_Position = matrix * vertex;\n"
-    "    texc = texCoord;\n"
-    "}\n";
+const char* const vertexShaderSource
+    = "attribute highp vec4 vertex;\n"
+      "attribute highp vec4 texCoord;\n"
+      "attribute mediump vec3 normal;\n"
+      "uniform mediump mat4 matrix;\n"
+      "uniform mediump vec4 data;\n"
+      "varying highp vec4 texc;\n"
+      "void main(void)\n"
+      "{\n"
+      "    gl_Position = matrix * vertex;\n"
+      "    texc = texCoord;\n"
+      "}\n";
 
-const char* const fragmentShaderSource =
-    "varying highp vec4 texc;\n"
-    "uniform mediump vec4 data;\n"
-    "uniform sampler2D tex;\n"
-    "void main(void)\n"
-    "{\n"
-    "  highp vec3 color = texture2D(tex, texc.st).rgb;\n"
-    "  mediump float noise = sin(texc.s*(320.0+data.x*5009.0) * texc.t*(data.x * 4107.0) + data.y);\n"
-    "  mediump vec3 ncolor = vec3(noise,noise*0.9,noise*0.8);\n"
-    "  ncolor = clamp(ncolor, 0.0, 1.0);\n"
-    "  gl_FragColor = vec4(data.x*ncolor + (1.0-data.x)*color, 1.0);\n"
-    "}\n";
+const char* const fragmentShaderSource
+    = "varying highp vec4 texc;\n"
+      "uniform mediump vec4 data;\n"
+      "uniform sampler2D tex;\n"
+      "void main(void)\n"
+      "{\n"
+      "  highp vec3 color = texture2D(tex, texc.st).rgb;\n"
+      "  mediump float noise = sin(texc.s*(320.0+data.x*5009.0) * texc.t*(data.x * 4107.0) + data.y);\n"
+      "  mediump vec3 ncolor = vec3(noise,noise*0.9,noise*0.8);\n"
+      "  ncolor = clamp(ncolor, 0.0, 1.0);\n"
+      "  gl_FragColor = vec4(data.x*ncolor + (1.0-data.x)*color, 1.0);\n"
+      "}\n";
 
 } // namespace
 
 PicFlap::PicFlap()
-    : vertexAttr(-1), normalAttr(-1), texCoordAttr(-1), matrixUniform(-1), texUniform(-1), dataUniform(-1)
+    : vertexAttr(-1)
+    , normalAttr(-1)
+    , texCoordAttr(-1)
+    , matrixUniform(-1)
+    , texUniform(-1)
+    , dataUniform(-1)
 {
 }
 
@@ -66,8 +68,8 @@ void PicFlap::HeavyLoad()
     if (!vertices.isEmpty())
         return;
 
-    vertices << QVector3D(-1.0f, -1.0f, 0.1f) << QVector3D(-1.0f, 1.0f, 0.1f)
-             << QVector3D(1.0f, -1.0f, 0.1f) << QVector3D(1.0f, 1.0f, 0.1f);
+    vertices << QVector3D(-1.0f, -1.0f, 0.1f) << QVector3D(-1.0f, 1.0f, 0.1f) << QVector3D(1.0f, -1.0f, 0.1f)
+             << QVector3D(1.0f, 1.0f, 0.1f);
     normals.fill(QVector3D(0.0f, 1.0f, 0.0f), vertices.size());
 
     shl::build_program(program, this, vertexShaderSource, fragmentShaderSource);
@@ -84,8 +86,8 @@ void PicFlap::Update()
 {
 }
 
-void PicFlap::Paint(unsigned int texture, float scale, float angle, float noiseMix,
-                    float dataW, float noisePhase, float dataZ) const
+void PicFlap::Paint(unsigned int texture, float scale, float angle, float noiseMix, float dataW,
+                    float noisePhase, float dataZ) const
 {
     // Without a linked program there is nothing to draw with, and before
     // HeavyLoad the corner arrays are empty: the draw would read past them.

@@ -20,8 +20,8 @@ public:
 
     void HeavyLoad();
     void Update();
-    void Paint(unsigned int texture, float scale, float angle, float noiseMix,
-               float dataW, float noisePhase, float dataZ) const;
+    void Paint(unsigned int texture, float scale, float angle, float noiseMix, float dataW, float noisePhase,
+               float dataZ) const;
 
     const QVector<QVector3D>& Vertices() const { return vertices; }
     const QVector<QVector3D>& Normals() const { return normals; }

@@ -23,7 +23,13 @@ const float longestStep = 0.1f;
 }
 
 WaveScene::WaveScene()
-    : vertexAttr(-1), normalAttr(-1), matrixUniform(-1), dataUniform(-1), level(0), velocity(0), loaded(false)
+    : vertexAttr(-1)
+    , normalAttr(-1)
+    , matrixUniform(-1)
+    , dataUniform(-1)
+    , level(0)
+    , velocity(0)
+    , loaded(false)
 {
 }
 
@@ -103,7 +109,9 @@ void WaveScene::UpdateFromReadings(SensorArray const& sensors, float dt)
     level = nextLevel;
 }
 
-void WaveScene::Update() {}
+void WaveScene::Update()
+{
+}
 
 void WaveScene::Paint(QMatrix4x4 const& matrix, float dataX) const
 {

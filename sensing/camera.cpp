@@ -5,8 +5,16 @@
 #include <cmath>
 
 Camera::Camera()
-    : eye(0, 2, -7), center(0, 0, 0), pitch(0), roll(0), pitchSpeed(0), rollSpeed(0),
-      pitchMin(-360), pitchMax(360), rollMin(-360), rollMax(360)
+    : eye(0, 2, -7)
+    , center(0, 0, 0)
+    , pitch(0)
+    , roll(0)
+    , pitchSpeed(0)
+    , rollSpeed(0)
+    , pitchMin(-360)
+    , pitchMax(360)
+    , rollMin(-360)
+    , rollMax(360)
 {
 }
 

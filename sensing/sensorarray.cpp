@@ -6,7 +6,9 @@
 #include <iostream>
 
 SensorArray::SensorArray()
-    : active(false), accelerometer(nullptr), rotationSensor(nullptr)
+    : active(false)
+    , accelerometer(nullptr)
+    , rotationSensor(nullptr)
 {
 }
 
@@ -47,7 +49,6 @@ void SensorArray::UpdateReadings()
     // A back end that never set up its reading objects has nothing to copy.
     if (!accelerometerReading || !rotationReading)
         return;
-    acceleration = QVector3D(accelerometerReading->x(), accelerometerReading->y(),
-                             accelerometerReading->z());
+    acceleration = QVector3D(accelerometerReading->x(), accelerometerReading->y(), accelerometerReading->z());
     rotation = QVector3D(rotationReading->x(), rotationReading->y(), rotationReading->z());
 }

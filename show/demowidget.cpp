@@ -17,7 +17,7 @@
 namespace {
 
 const char* const picturePaths[7] = {
-    ":/bkg1a.png", ":/bkg2a.png", ":/bkg3a.png", ":/bkg4a.png",
+    ":/bkg1a.png", ":/bkg2a.png",      ":/bkg3a.png",    ":/bkg4a.png",
     ":/bkg5a.png", ":/bkg_spiral.png", ":/bkg_dude.png",
 };
 
@@ -32,22 +32,22 @@ GLuint UploadPicture(QGLWidget& widget, const QString& path)
 }
 
 DemoWidget::DemoWidget(QWidget* parent)
-    : QGLWidget(parent),
-      started(false),
-      followSensors(false),
-      radioEnabled(true),
-      sensors(nullptr),
-      radio(nullptr),
-      camera(nullptr),
-      lineScene(nullptr),
-      picFlap(nullptr),
-      textures{},
-      tickCount(0),
-      sceneIndex(0),
-      phase(0.0f),
-      frameCount(0),
-      frameClock(SteadyTimeSource()),
-      showClock(SteadyTimeSource())
+    : QGLWidget(parent)
+    , started(false)
+    , followSensors(false)
+    , radioEnabled(true)
+    , sensors(nullptr)
+    , radio(nullptr)
+    , camera(nullptr)
+    , lineScene(nullptr)
+    , picFlap(nullptr)
+    , textures {}
+    , tickCount(0)
+    , sceneIndex(0)
+    , phase(0.0f)
+    , frameCount(0)
+    , frameClock(SteadyTimeSource())
+    , showClock(SteadyTimeSource())
 {
     setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -173,8 +173,7 @@ void DemoWidget::paintGL()
         plan = PlanRunningFrame(sceneIndex, noise, superNoise, showMs);
     }
 
-    picFlap->Paint(textures[plan.picture], PulseScale(phase), plan.angle, plan.mix,
-                   plan.flag, phase, showMs);
+    picFlap->Paint(textures[plan.picture], PulseScale(phase), plan.angle, plan.mix, plan.flag, phase, showMs);
     if (plan.drawLines) {
         lineScene->Update(dt);
         lineScene->Paint(matrix, plan.mix, showMs, phase, unsigned(sceneIndex));

@@ -25,7 +25,9 @@ const TimeSource& SteadyTimeSource()
 }
 
 Stopwatch::Stopwatch(const TimeSource& source)
-    : source(&source), startMs(0), started(false)
+    : source(&source)
+    , startMs(0)
+    , started(false)
 {
 }
 

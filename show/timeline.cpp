@@ -76,6 +76,6 @@ std::string StatisticsLine(qint64 elapsedMs, int frameCount)
     // Both numbers share the divisor e + 1, so a reading of 0 ms cannot divide by zero.
     // 64-bit arithmetic gives the 32-bit results wherever those do not overflow.
     const qint64 divisor = elapsedMs + 1;
-    return "time elapsed: " + std::to_string(divisor / 1000) + ", fps: "
-        + std::to_string(qint64(frameCount) * 1000 / divisor) + "\n";
+    return "time elapsed: " + std::to_string(divisor / 1000)
+        + ", fps: " + std::to_string(qint64(frameCount) * 1000 / divisor) + "\n";
 }

@@ -11,9 +11,9 @@
 // What one service tick of the running show does besides counting itself.
 struct TickPlan
 {
-    bool shuffle = false;   // next scene, next station
+    bool shuffle = false; // next scene, next station
     bool radioOff = false;
-    bool quit = false;      // the last tick: quit without reading the clock
+    bool quit = false; // the last tick: quit without reading the clock
 };
 
 TickPlan PlanTick(int tick, bool radioEnabled);
@@ -23,10 +23,10 @@ bool ClockEndsShow(qint64 showMs);
 // What one frame draws.
 struct FramePlan
 {
-    int picture;     // entry of the texture table
-    float angle;     // degrees
-    float mix;       // the flap's noise mix and the lines' spread
-    float flag;      // the station's flag, passed through to the flap
+    int picture; // entry of the texture table
+    float angle; // degrees
+    float mix; // the flap's noise mix and the lines' spread
+    float flag; // the station's flag, passed through to the flap
     bool drawLines;
 };
 

@@ -33,16 +33,14 @@ int AudioRing::Push(const float* interleaved, int frames)
     const size_t room = mask + 1 - (head - tail);
     const size_t taken = std::min(room, static_cast<size_t>(std::max(frames, 0)));
     for (size_t i = 0; i < taken; ++i)
-        std::copy_n(interleaved + channels * i, channels,
-                    samples.begin() + channels * ((head + i) & mask));
+        std::copy_n(interleaved + channels * i, channels, samples.begin() + channels * ((head + i) & mask));
     written.store(head + taken, std::memory_order_release);
     return static_cast<int>(taken);
 }
 
 int AudioRing::Held() const
 {
-    return static_cast<int>(written.load(std::memory_order_acquire)
-                            - read.load(std::memory_order_relaxed));
+    return static_cast<int>(written.load(std::memory_order_acquire) - read.load(std::memory_order_relaxed));
 }
 
 void AudioRing::Render(float* interleaved, int frames)
@@ -57,8 +55,7 @@ void AudioRing::Render(float* interleaved, int frames)
     if (taken < wanted)
         primed = false;
     for (size_t i = 0; i < taken; ++i)
-        std::copy_n(samples.begin() + channels * ((tail + i) & mask), channels,
-                    interleaved + channels * i);
+        std::copy_n(samples.begin() + channels * ((tail + i) & mask), channels, interleaved + channels * i);
     std::fill(interleaved + channels * taken, interleaved + channels * wanted, 0.0f);
     read.store(tail + taken, std::memory_order_release);
 }

@@ -19,8 +19,9 @@ const int blockFrames = 256;
 BandLimit::BandLimit()
 {
     for (iirfilt_rrrf& channel : channels)
-        channel = iirfilt_rrrf_create_prototype(LIQUID_IIRDES_ELLIP, LIQUID_IIRDES_LOWPASS, LIQUID_IIRDES_SOS, order,
-                                                passEndHz / float(SampleSource::sampleRate), 0.0f, passRippleDb, stopDb);
+        channel = iirfilt_rrrf_create_prototype(LIQUID_IIRDES_ELLIP, LIQUID_IIRDES_LOWPASS, LIQUID_IIRDES_SOS,
+                                                order, passEndHz / float(SampleSource::sampleRate), 0.0f,
+                                                passRippleDb, stopDb);
 }
 
 BandLimit::~BandLimit()

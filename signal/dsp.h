@@ -8,8 +8,7 @@
 // result is the same to the last bit wherever it is taken from here.
 namespace dsp {
 
-template <typename T>
-constexpr T pi = T(3.14159265358979323846L);
+template <typename T> constexpr T pi = T(3.14159265358979323846L);
 
 // What a one-pole smoother keeps of its distance to its target each sample
 // when that distance falls to 1/e over the given number of samples.

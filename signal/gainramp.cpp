@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-GainRamp::GainRamp() : volume(100), muted(false), applied(false), gain(1.0f) {}
+GainRamp::GainRamp()
+    : volume(100)
+    , muted(false)
+    , applied(false)
+    , gain(1.0f)
+{
+}
 
 void GainRamp::SetVolume(int newVolume)
 {
@@ -23,9 +29,8 @@ float GainRamp::VolumeGain(int volume)
 
 void GainRamp::Apply(float* interleaved, int frames)
 {
-    const float target = muted.load(std::memory_order_relaxed)
-        ? 0.0f
-        : VolumeGain(volume.load(std::memory_order_relaxed));
+    const float target
+        = muted.load(std::memory_order_relaxed) ? 0.0f : VolumeGain(volume.load(std::memory_order_relaxed));
     if (!applied) {
         applied = true;
         gain.Set(target);

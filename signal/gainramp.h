@@ -14,11 +14,11 @@
 class GainRamp
 {
 public:
-    static const int rampFrames = 960;  // 20 ms at 48 kHz
+    static const int rampFrames = 960; // 20 ms at 48 kHz
 
     GainRamp();
 
-    void SetVolume(int volume);  // 0..100, bounded
+    void SetVolume(int volume); // 0..100, bounded
     void SetMuted(bool muted);
 
     // The gain that volume stands for: quadratic, close to how loud a step

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
-LinearRamp::LinearRamp(float value) : value(value), target(value), step(0.0f), framesLeft(0) {}
+LinearRamp::LinearRamp(float value)
+    : value(value)
+    , target(value)
+    , step(0.0f)
+    , framesLeft(0)
+{
+}
 
 void LinearRamp::MoveTo(float newTarget, int frames)
 {

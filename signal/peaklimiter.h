@@ -6,7 +6,11 @@
 class PeakLimiter
 {
 public:
-    PeakLimiter(float ceiling, float release) : ceiling(ceiling), release(release) {}
+    PeakLimiter(float ceiling, float release)
+        : ceiling(ceiling)
+        , release(release)
+    {
+    }
 
     void Apply(float& left, float& right);
 

@@ -9,7 +9,10 @@ class Xorshift
 {
 public:
     // A seed of 0 would stay 0 for ever.
-    explicit Xorshift(std::uint32_t seed) : state(seed | 1u) {}
+    explicit Xorshift(std::uint32_t seed)
+        : state(seed | 1u)
+    {
+    }
 
     // Uniform in -1..1.
     float Next()

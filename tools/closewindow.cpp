@@ -18,8 +18,10 @@ bool OwnedBy(Display* display, Window window, Atom pidAtom, unsigned long pid)
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* value = nullptr;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &remaining, &value) != Success || !value)
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &value)
+            != Success
+        || !value)
         return false;
     const bool owned = format == 32 && count == 1 && *reinterpret_cast<unsigned long*>(value) == pid;
     XFree(value);
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
             continue;
         if (!OwnedBy(display, children[i], pidAtom, pid) || !TakesDelete(display, children[i], deleteAtom))
             continue;
-        XEvent event{};
+        XEvent event {};
         event.xclient.type = ClientMessage;
         event.xclient.window = children[i];
         event.xclient.message_type = protocolsAtom;

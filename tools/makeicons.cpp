@@ -30,8 +30,10 @@ int main(int argc, char** argv)
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[2])).arg(size);
         const QString path = QStringLiteral("%1/%2.png").arg(folder, QString::fromLocal8Bit(argv[3]));
         // A picture that is not square keeps its middle.
-        const QImage scaled = picture.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QImage icon = scaled.copy((scaled.width() - size) / 2, (scaled.height() - size) / 2, size, size);
+        const QImage scaled
+            = picture.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage icon
+            = scaled.copy((scaled.width() - size) / 2, (scaled.height() - size) / 2, size, size);
         if (!QDir().mkpath(folder) || !icon.save(path, "PNG", 0)) {
             std::fprintf(stderr, "makeicons: cannot write %s\n", qPrintable(path));
             return 1;

@@ -26,24 +26,53 @@ constexpr double pi = 3.14159265358979323846;
 
 // ---------------------------------------------------------------- small math
 
-struct Vec2 {
+struct Vec2
+{
     double x, y;
 };
 
-Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 operator*(Vec2 a, double s) { return {a.x * s, a.y * s}; }
-double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-double length(Vec2 a) { return std::sqrt(dot(a, a)); }
+Vec2 operator+(Vec2 a, Vec2 b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+Vec2 operator-(Vec2 a, Vec2 b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+Vec2 operator*(Vec2 a, double s)
+{
+    return {a.x * s, a.y * s};
+}
+double dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+double length(Vec2 a)
+{
+    return std::sqrt(dot(a, a));
+}
 
-struct Rgb {
+struct Rgb
+{
     double r, g, b;
 };
 
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-Rgb operator*(Rgb a, double s) { return {a.r * s, a.g * s, a.b * s}; }
-Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+Rgb operator+(Rgb a, Rgb b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Rgb operator-(Rgb a, Rgb b)
+{
+    return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+Rgb operator*(Rgb a, double s)
+{
+    return {a.r * s, a.g * s, a.b * s};
+}
+Rgb operator*(Rgb a, Rgb b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
 
 // A colour written as 0xRRGGBB.
 Rgb hex(std::uint32_t c)
@@ -51,9 +80,18 @@ Rgb hex(std::uint32_t c)
     return {((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0};
 }
 
-double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
-double mix(double a, double b, double t) { return a + (b - a) * t; }
-Rgb mix(Rgb a, Rgb b, double t) { return a + (b - a) * t; }
+double clamp01(double v)
+{
+    return std::min(1.0, std::max(0.0, v));
+}
+double mix(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+Rgb mix(Rgb a, Rgb b, double t)
+{
+    return a + (b - a) * t;
+}
 
 double smoothstep(double e0, double e1, double v)
 {
@@ -61,7 +99,10 @@ double smoothstep(double e0, double e1, double v)
     return t * t * (3.0 - 2.0 * t);
 }
 
-double fract(double v) { return v - std::floor(v); }
+double fract(double v)
+{
+    return v - std::floor(v);
+}
 
 // Colour along a gradient of evenly spaced stops, t in [0, 1].
 Rgb gradient(std::initializer_list<std::uint32_t> stops, double t)
@@ -126,7 +167,10 @@ double fbm(double x, double y, std::uint32_t seed)
 
 // ---------------------------------------------------------------- shapes (signed distances)
 
-double sdCircle(Vec2 p, Vec2 c, double r) { return length(p - c) - r; }
+double sdCircle(Vec2 p, Vec2 c, double r)
+{
+    return length(p - c) - r;
+}
 
 // Approximate distance to an axis-aligned ellipse; exact enough for edges.
 double sdEllipse(Vec2 p, Vec2 c, double rx, double ry)
@@ -162,11 +206,17 @@ double sdArc(Vec2 p, Vec2 c, double r, double w, double direction, double spread
     if (std::abs(a) <= spread)
         return std::abs(length(q) - r) - w;
     const double end = direction + (a > 0 ? spread : -spread);
-    return length(q - Vec2{r * std::cos(end), r * std::sin(end)}) - w;
+    return length(q - Vec2 {r * std::cos(end), r * std::sin(end)}) - w;
 }
 
-double unite(double a, double b) { return std::min(a, b); }
-double intersect(double a, double b) { return std::max(a, b); }
+double unite(double a, double b)
+{
+    return std::min(a, b);
+}
+double intersect(double a, double b)
+{
+    return std::max(a, b);
+}
 
 // Paints a shape over `under`: an outline of width `outline` around a fill.
 // `aa` is the width of the soft edge, about one pixel.
@@ -189,7 +239,7 @@ QImage render(int size, int samples, const Shader& shade)
     for (int row = 0; row < size; ++row) {
         uchar* line = image.scanLine(row);
         for (int column = 0; column < size; ++column) {
-            Rgb sum{0, 0, 0};
+            Rgb sum {0, 0, 0};
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
                     const double x = (column + (sx + 0.5) / samples) / size * 2.0 - 1.0;
@@ -212,7 +262,8 @@ QImage render(int size, int samples, const Shader& shade)
 Rgb aurora(double x, double y)
 {
     Rgb colour = gradient({0x1b0a3c, 0x0a1740, 0x04102a, 0x020814}, (y + 1.0) * 0.5);
-    struct Curtain {
+    struct Curtain
+    {
         double base, amplitude, frequency, phase, height, strength;
         Rgb low, high;
     };
@@ -223,11 +274,11 @@ Rgb aurora(double x, double y)
     };
     for (const Curtain& c : curtains) {
         const double edge = c.base + c.amplitude * std::sin(c.frequency * x + c.phase)
-                            + 0.07 * std::sin(2.3 * c.frequency * x - 1.7 * c.phase);
+            + 0.07 * std::sin(2.3 * c.frequency * x - 1.7 * c.phase);
         const double above = y - edge;
         // A sharp lower hem and a long glow upwards.
-        const double profile = above < 0.0 ? std::exp(-above * above / 0.0035)
-                                           : std::exp(-above / (0.35 * c.height));
+        const double profile
+            = above < 0.0 ? std::exp(-above * above / 0.0035) : std::exp(-above / (0.35 * c.height));
         const double rays = 0.72 + 0.28 * std::sin(19.0 * x + 3.0 * std::sin(4.0 * x + c.phase));
         const double intensity = c.strength * profile * rays;
         const Rgb tint = mix(c.low, c.high, smoothstep(0.0, c.height, above));
@@ -240,13 +291,14 @@ Rgb aurora(double x, double y)
 // in jewel colours, joined by dark lead.
 Rgb stainedGlass(double x, double y)
 {
-    struct Seed {
+    struct Seed
+    {
         Vec2 at;
         int ring;
         int index;
     };
     static const std::vector<Seed> seeds = [] {
-        std::vector<Seed> list{{{0.0, 0.0}, 0, 0}};
+        std::vector<Seed> list {{{0.0, 0.0}, 0, 0}};
         for (int ring = 1; ring <= 8; ++ring) {
             const int count = 6 * ring;
             const double radius = 0.19 * ring;
@@ -260,7 +312,7 @@ Rgb stainedGlass(double x, double y)
         return list;
     }();
 
-    const Vec2 p{x, y};
+    const Vec2 p {x, y};
     // Nearest seed, then the distance to the nearest cell border.
     std::size_t nearest = 0;
     double best = 1e9;
@@ -284,8 +336,8 @@ Rgb stainedGlass(double x, double y)
         border = std::min(border, dot(mid - p, ab * (1.0 / len)));
     }
 
-    static const std::uint32_t jewels[] = {0xc8102e, 0x1f4fd1, 0x0f9d58, 0xf4a81d,
-                                           0x7b2cbf, 0x00a6a6, 0xe8590c, 0x2b2d9e};
+    static const std::uint32_t jewels[]
+        = {0xc8102e, 0x1f4fd1, 0x0f9d58, 0xf4a81d, 0x7b2cbf, 0x00a6a6, 0xe8590c, 0x2b2d9e};
     // Rings alternate between two families; neighbours within a ring alternate too.
     // Each ring takes a pair of colours and alternates them around the window.
     const int pick = cell.ring == 0 ? 3 : (cell.ring * 5 + (cell.index % 2) * 3) % 8;
@@ -329,14 +381,14 @@ Rgb moire(double x, double y)
 Rgb sunset(double x, double y)
 {
     const double horizon = -0.38;
-    const Vec2 sunCentre{0.0, -0.02};
+    const Vec2 sunCentre {0.0, -0.02};
     const double sunRadius = 0.56;
     if (y >= horizon) {
         // Seven flat bands of sky, purple at the top to orange at the horizon.
         const double t = (1.0 - y) / (1.0 - horizon);
         const int band = std::min(6, int(t * 7.0));
-        Rgb sky = gradient({0x240b4f, 0x4a0f6b, 0x7d1a7a, 0xb8256f, 0xe8475a, 0xff7a3d, 0xffae3b},
-                           band / 6.0);
+        Rgb sky
+            = gradient({0x240b4f, 0x4a0f6b, 0x7d1a7a, 0xb8256f, 0xe8475a, 0xff7a3d, 0xffae3b}, band / 6.0);
         const double d = sdCircle({x, y}, sunCentre, sunRadius);
         // Stripes through the lower half of the sun, thicker towards the horizon.
         const double below = (sunCentre.y + 0.1 - y) / (sunRadius + 0.1);
@@ -376,8 +428,8 @@ Rgb plasma(double x, double y)
         u = nu;
         v = nv;
     }
-    const double field = std::sin(u * 1.6) + std::sin(v * 1.9 + 1.2)
-                         + std::sin((u + v) * 1.1 + 0.5) + std::sin(length({u, v}) * 2.4);
+    const double field = std::sin(u * 1.6) + std::sin(v * 1.9 + 1.2) + std::sin((u + v) * 1.1 + 0.5)
+        + std::sin(length({u, v}) * 2.4);
     const double t = fract(0.5 + field * 0.19);
     return gradient({0x14205e, 0x1f8fa6, 0x8fe3c0, 0xffd166, 0xef476f, 0x7a1f74, 0x14205e}, t);
 }
@@ -415,13 +467,13 @@ Rgb spiral(double x, double y)
 Rgb dude(double x, double y)
 {
     constexpr double stretch = 16.0 / 9.0;
-    const Vec2 p{x * stretch, y};
+    const Vec2 p {x * stretch, y};
     const double aa = 0.006;
     const Rgb ink = hex(0x1d1635);
     const double line = 0.014;
 
     // Sunburst behind the head.
-    const Vec2 centre{0.0, 0.14};
+    const Vec2 centre {0.0, 0.14};
     const Vec2 q = p - centre;
     const double rq = length(q);
     const double rays = 18.0;
@@ -432,14 +484,18 @@ Rgb dude(double x, double y)
     colour = colour * (1.0 - 0.45 * smoothstep(0.7, 1.6, length({p.x / stretch, p.y})));
 
     // Twinkling sparkles: four-pointed stars.
-    const struct {
+    const struct
+    {
         double x, y, size;
-    } sparkles[] = {{-0.98, 0.42, 0.09}, {0.92, 0.5, 0.07}, {-0.82, -0.38, 0.06},
-                    {1.02, -0.22, 0.08}, {-0.55, 0.62, 0.05}};
+    } sparkles[] = {{-0.98, 0.42, 0.09},
+                    {0.92, 0.5, 0.07},
+                    {-0.82, -0.38, 0.06},
+                    {1.02, -0.22, 0.08},
+                    {-0.55, 0.62, 0.05}};
     for (const auto& s : sparkles) {
-        const Vec2 at{s.x, s.y};
-        const double star = unite(sdEllipse(p, at, s.size * 0.22, s.size),
-                                  sdEllipse(p, at, s.size, s.size * 0.22));
+        const Vec2 at {s.x, s.y};
+        const double star
+            = unite(sdEllipse(p, at, s.size * 0.22, s.size), sdEllipse(p, at, s.size, s.size * 0.22));
         colour = paint(colour, star, hex(0xfff3b0), aa);
     }
 
@@ -447,7 +503,7 @@ Rgb dude(double x, double y)
     for (int side = -1; side <= 1; side += 2) {
         for (int k = 0; k < 3; ++k) {
             const double r = 0.47 + 0.11 * k;
-            const double d = sdArc(p, centre + Vec2{0.0, -0.02}, r, 0.018, side > 0 ? 0.0 : pi, 0.45);
+            const double d = sdArc(p, centre + Vec2 {0.0, -0.02}, r, 0.018, side > 0 ? 0.0 : pi, 0.45);
             colour = paint(colour, d, hex(0xffe066), aa);
         }
     }
@@ -468,17 +524,17 @@ Rgb dude(double x, double y)
     }
     // A badge on the chest: a little radio mast sending waves.
     {
-        const Vec2 badge{0.3, -0.55};
+        const Vec2 badge {0.3, -0.55};
         colour = paint(colour, sdCircle(p, badge, 0.08), hex(0xff4d6d), aa, 0.01, ink);
-        colour = paint(colour, sdCircle(p, badge + Vec2{0.0, -0.01}, 0.014), hex(0xffffff), aa);
+        colour = paint(colour, sdCircle(p, badge + Vec2 {0.0, -0.01}, 0.014), hex(0xffffff), aa);
         for (int k = 0; k < 2; ++k) {
-            const double d = sdArc(p, badge + Vec2{0.0, -0.01}, 0.032 + 0.022 * k, 0.006, pi / 2, 0.7);
+            const double d = sdArc(p, badge + Vec2 {0.0, -0.01}, 0.032 + 0.022 * k, 0.006, pi / 2, 0.7);
             colour = paint(colour, d, hex(0xffffff), aa);
         }
     }
 
     // Head.
-    const Vec2 head{0.0, 0.12};
+    const Vec2 head {0.0, 0.12};
     const double face = sdEllipse(p, head, 0.27, 0.3);
     const Rgb skin = hex(0xf0a878);
     colour = paint(colour, face, skin, aa, line, ink);
@@ -488,67 +544,68 @@ Rgb dude(double x, double y)
 
     // Hair: a bold quiff over the brow.
     {
-        double hair = sdEllipse(p, head + Vec2{0.0, 0.18}, 0.27, 0.16);
-        hair = unite(hair, sdCircle(p, head + Vec2{0.1, 0.31}, 0.12));
-        hair = unite(hair, sdCircle(p, head + Vec2{-0.06, 0.33}, 0.1));
-        hair = unite(hair, sdCircle(p, head + Vec2{0.2, 0.26}, 0.08));
-        hair = intersect(hair, -sdEllipse(p, head + Vec2{0.02, 0.02}, 0.24, 0.2));
+        double hair = sdEllipse(p, head + Vec2 {0.0, 0.18}, 0.27, 0.16);
+        hair = unite(hair, sdCircle(p, head + Vec2 {0.1, 0.31}, 0.12));
+        hair = unite(hair, sdCircle(p, head + Vec2 {-0.06, 0.33}, 0.1));
+        hair = unite(hair, sdCircle(p, head + Vec2 {0.2, 0.26}, 0.08));
+        hair = intersect(hair, -sdEllipse(p, head + Vec2 {0.02, 0.02}, 0.24, 0.2));
         colour = paint(colour, hair, hex(0x3a2218), aa, line, ink);
         // Shine on the hair.
-        const double shine = sdArc(p, head + Vec2{0.06, 0.2}, 0.12, 0.012, pi * 0.6, 0.35);
+        const double shine = sdArc(p, head + Vec2 {0.06, 0.2}, 0.12, 0.012, pi * 0.6, 0.35);
         colour = paint(colour, shine, hex(0x8a5a3c), aa);
     }
 
     // Cheeks.
     for (int side = -1; side <= 1; side += 2) {
-        const double cheek = sdEllipse(p, head + Vec2{0.15 * side, -0.07}, 0.055, 0.035);
+        const double cheek = sdEllipse(p, head + Vec2 {0.15 * side, -0.07}, 0.055, 0.035);
         colour = mix(colour, hex(0xff7a8a), 0.55 * smoothstep(0.03, -0.03, cheek));
     }
 
     // Eyes: big whites, dark pupils looking at the audience, bright catch-lights.
     for (int side = -1; side <= 1; side += 2) {
-        const Vec2 eye = head + Vec2{0.1 * side, 0.04};
+        const Vec2 eye = head + Vec2 {0.1 * side, 0.04};
         colour = paint(colour, sdEllipse(p, eye, 0.058, 0.072), hex(0xffffff), aa, 0.011, ink);
-        const Vec2 pupil = eye + Vec2{0.006 - 0.004 * side, -0.008};
+        const Vec2 pupil = eye + Vec2 {0.006 - 0.004 * side, -0.008};
         colour = paint(colour, sdCircle(p, pupil, 0.04), hex(0x2a1a3a), aa);
-        colour = paint(colour, sdCircle(p, pupil + Vec2{0.013, 0.015}, 0.013), hex(0xffffff), aa);
+        colour = paint(colour, sdCircle(p, pupil + Vec2 {0.013, 0.015}, 0.013), hex(0xffffff), aa);
         // Raised brows.
-        const double brow = sdArc(p, eye + Vec2{0.0, 0.03}, 0.08, 0.012, pi / 2 + 0.1 * side, 0.5);
+        const double brow = sdArc(p, eye + Vec2 {0.0, 0.03}, 0.08, 0.012, pi / 2 + 0.1 * side, 0.5);
         colour = paint(colour, brow, ink, aa);
     }
 
     // Nose.
-    colour = paint(colour, sdArc(p, head + Vec2{0.0, -0.02}, 0.03, 0.009, -pi / 2, 1.0), hex(0xb4684a), aa);
+    colour = paint(colour, sdArc(p, head + Vec2 {0.0, -0.02}, 0.03, 0.009, -pi / 2, 1.0), hex(0xb4684a), aa);
 
     // A wide open smile with a tongue.
     {
-        const Vec2 mouth = head + Vec2{0.0, -0.1};
+        const Vec2 mouth = head + Vec2 {0.0, -0.1};
         const double open = intersect(sdEllipse(p, mouth, 0.12, 0.09), p.y - mouth.y);
         colour = paint(colour, open, hex(0x7a1030), aa, 0.011, ink);
         const double teeth = intersect(open + 0.006, -(p.y - (mouth.y - 0.025)));
         colour = paint(colour, teeth, hex(0xffffff), aa);
-        const double tongue = intersect(sdEllipse(p, mouth + Vec2{0.02, -0.075}, 0.06, 0.04), open + 0.004);
+        const double tongue = intersect(sdEllipse(p, mouth + Vec2 {0.02, -0.075}, 0.06, 0.04), open + 0.004);
         colour = paint(colour, tongue, hex(0xff6b81), aa);
     }
 
     // Headphones: a band over the head and two big cups over the ears.
     {
-        const double band = sdArc(p, head + Vec2{0.0, 0.0}, 0.33, 0.028, pi / 2, 1.2);
+        const double band = sdArc(p, head + Vec2 {0.0, 0.0}, 0.33, 0.028, pi / 2, 1.2);
         colour = paint(colour, band, hex(0x2ec4b6), aa, line, ink);
         for (int side = -1; side <= 1; side += 2) {
-            const Vec2 cup = head + Vec2{0.29 * side, -0.02};
+            const Vec2 cup = head + Vec2 {0.29 * side, -0.02};
             colour = paint(colour, sdRoundBox(p, cup, 0.07, 0.12, 0.06), hex(0x23a396), aa, line, ink);
-            colour = paint(colour, sdRoundBox(p, cup + Vec2{0.035 * side, 0.0}, 0.05, 0.095, 0.045),
+            colour = paint(colour, sdRoundBox(p, cup + Vec2 {0.035 * side, 0.0}, 0.05, 0.095, 0.045),
                            hex(0xff4d6d), aa, 0.01, ink);
-            const double gleam =
-                sdCapsule(p, cup + Vec2{0.05 * side, 0.04}, cup + Vec2{0.05 * side, -0.03}, 0.01);
+            const double gleam
+                = sdCapsule(p, cup + Vec2 {0.05 * side, 0.04}, cup + Vec2 {0.05 * side, -0.03}, 0.01);
             colour = paint(colour, gleam, hex(0xffb3c1), aa);
         }
     }
     return colour;
 }
 
-struct Picture {
+struct Picture
+{
     const char* name;
     int size;
     int samples;
@@ -576,9 +633,9 @@ int main(int argc, char** argv)
     }
 
     const Picture pictures[] = {
-        {"bkg1a.png", 128, 4, aurora},      {"bkg2a.png", 512, 2, stainedGlass},
-        {"bkg3a.png", 256, 4, moire},       {"bkg4a.png", 128, 4, sunset},
-        {"bkg5a.png", 256, 2, plasma},      {"bkg_spiral.png", 512, 3, spiral},
+        {"bkg1a.png", 128, 4, aurora},  {"bkg2a.png", 512, 2, stainedGlass},
+        {"bkg3a.png", 256, 4, moire},   {"bkg4a.png", 128, 4, sunset},
+        {"bkg5a.png", 256, 2, plasma},  {"bkg_spiral.png", 512, 3, spiral},
         {"bkg_dude.png", 512, 2, dude},
     };
     for (const Picture& picture : pictures) {

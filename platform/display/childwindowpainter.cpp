@@ -14,7 +14,8 @@ void ChildWindowPainter::KeepPainted(QWidget* widget)
 }
 
 ChildWindowPainter::ChildWindowPainter(QWidget* widget)
-    : QObject(widget), widget(widget)
+    : QObject(widget)
+    , widget(widget)
 {
     widget->installEventFilter(this);
 }
@@ -30,7 +31,8 @@ bool ChildWindowPainter::eventFilter(QObject*, QEvent* event)
         // that one pass of hover, press and focus changes makes one buffer.
         if (!rendering && !paintPending) {
             paintPending = true;
-            QMetaObject::invokeMethod(this, [this] { Paint(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Paint(); }, Qt::QueuedConnection);
         }
         break;
     case QEvent::Hide:

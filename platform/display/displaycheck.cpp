@@ -78,7 +78,7 @@ bool ServerListens(const char* displayName)
         return false;
     const std::unique_ptr<char, decltype(&std::free)> hostOwner(host, &std::free);
     if (!*host || std::strcmp(host, "unix") == 0) {
-        sockaddr_un local{};
+        sockaddr_un local {};
         local.sun_family = AF_UNIX;
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
         std::memcpy(local.sun_path + 1, path.c_str(), path.size());
@@ -88,7 +88,7 @@ bool ServerListens(const char* displayName)
         std::memcpy(local.sun_path, path.c_str(), path.size() + 1);
         return Connects(AF_UNIX, reinterpret_cast<sockaddr*>(&local), sizeof(local));
     }
-    addrinfo wanted{};
+    addrinfo wanted {};
     wanted.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host, std::to_string(6000 + number).c_str(), &wanted, &found) != 0)
@@ -111,7 +111,7 @@ bool CompositorListens(const std::string& name)
             return false;
         path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name;
     }
-    sockaddr_un local{};
+    sockaddr_un local {};
     local.sun_family = AF_UNIX;
     if (path.size() >= sizeof(local.sun_path))
         return false;

@@ -30,8 +30,8 @@ const int busTimeoutMs = 1000;
 bool SessionBusNamed()
 {
     return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
-           || (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
-               && QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus")));
+        || (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
+            && QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus")));
 }
 
 QDBusMessage ScreenSaverCall(const char* method)
@@ -146,8 +146,10 @@ bool ScreenAwake::HoldOnWayland(QWindow* window)
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || !native || !window)
         return false;
-    auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
-    auto* surface = static_cast<wl_surface*>(native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
+    auto* display
+        = static_cast<wl_display*>(native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
+    auto* surface
+        = static_cast<wl_surface*>(native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
     if (!display || !surface)
         return false;
     // A queue of our own: the toolkit's queue and its thread never see these objects.

@@ -6,8 +6,7 @@
 
 // Hands the sensor manager a new Backend for each sensor that asks for one.
 // Registrations last for the whole process, so a factory must too.
-template <typename Backend>
-class SensorBackendFactory : public QSensorBackendFactory
+template <typename Backend> class SensorBackendFactory : public QSensorBackendFactory
 {
 public:
     QSensorBackend* createBackend(QSensor* sensor) override { return new Backend(sensor); }

@@ -22,7 +22,10 @@ qint16 ToInt16(float sample)
 }
 
 SampleStream::SampleStream(SampleSource& source, GainRamp& gain, QObject* parent)
-    : QIODevice(parent), source(source), gain(gain), block(blockFrames * SampleSource::channels)
+    : QIODevice(parent)
+    , source(source)
+    , gain(gain)
+    , block(blockFrames * SampleSource::channels)
 {
 }
 

@@ -36,11 +36,14 @@ std::atomic_flag faultReported = ATOMIC_FLAG_INIT;
 class QuietSoundPlugins
 {
 public:
-    QuietSoundPlugins() : previous(qInstallMessageHandler(Drop)) {}
+    QuietSoundPlugins()
+        : previous(qInstallMessageHandler(Drop))
+    {
+    }
     ~QuietSoundPlugins() { qInstallMessageHandler(previous); }
 
 private:
-    static void Drop(QtMsgType, const QMessageLogContext&, const QString&) {}
+    static void Drop(QtMsgType, const QMessageLogContext&, const QString&) { }
 
     QtMessageHandler previous;
 };
@@ -59,7 +62,11 @@ QAudioFormat StreamFormat()
 
 }
 
-SoundOutput::SoundOutput(SampleSource& source) : source(source), stopping(false) {}
+SoundOutput::SoundOutput(SampleSource& source)
+    : source(source)
+    , stopping(false)
+{
+}
 
 SoundOutput::~SoundOutput()
 {

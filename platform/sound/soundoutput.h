@@ -30,7 +30,7 @@ public:
     // Returns once the output no longer pulls from the source: within a few
     // tens of milliseconds.
     void Stop();
-    void SetVolume(int volume);  // 0..100
+    void SetVolume(int volume); // 0..100
     void SetMuted(bool muted);
 
 private:

@@ -113,13 +113,21 @@ bool FmTunerControl::isSearching() const
     return false;
 }
 
-void FmTunerControl::searchForward() {}
+void FmTunerControl::searchForward()
+{
+}
 
-void FmTunerControl::searchBackward() {}
+void FmTunerControl::searchBackward()
+{
+}
 
-void FmTunerControl::searchAllStations(QRadioTuner::SearchMode) {}
+void FmTunerControl::searchAllStations(QRadioTuner::SearchMode)
+{
+}
 
-void FmTunerControl::cancelSearch() {}
+void FmTunerControl::cancelSearch()
+{
+}
 
 QRadioTuner::Error FmTunerControl::error() const
 {

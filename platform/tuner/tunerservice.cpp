@@ -17,4 +17,6 @@ QMediaControl* TunerService::requestControl(const char* name)
 
 // The tuner control is the service's child and lives exactly as long as the
 // service: QRadioTuner releases it just before the plugin deletes the service.
-void TunerService::releaseControl(QMediaControl*) {}
+void TunerService::releaseControl(QMediaControl*)
+{
+}

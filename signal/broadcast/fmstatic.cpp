@@ -20,7 +20,11 @@ const int measuredFrames = 1 << 16;
 
 }
 
-FmStatic::FmStatic(std::uint32_t seed) : channels{Channel(seed), Channel(seed * 2654435761u)}, scale(Scale()) {}
+FmStatic::FmStatic(std::uint32_t seed)
+    : channels {Channel(seed), Channel(seed * 2654435761u)}
+    , scale(Scale())
+{
+}
 
 float FmStatic::Scale()
 {

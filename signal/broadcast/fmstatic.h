@@ -21,7 +21,10 @@ public:
 private:
     struct Channel
     {
-        explicit Channel(std::uint32_t seed) : noise(seed) {}
+        explicit Channel(std::uint32_t seed)
+            : noise(seed)
+        {
+        }
         Xorshift noise;
         float previous = 0.0f;
         float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;

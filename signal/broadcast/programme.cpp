@@ -29,10 +29,10 @@ const float loudestGain = 6.0f;
 const float limiterRelease = dsp::OnePoleStep(0.05f * rate);
 
 const int scales[4][scaleLength] = {
-    {0, 2, 4, 5, 7, 9, 11},  // major
-    {0, 2, 3, 5, 7, 8, 10},  // natural minor
-    {0, 2, 3, 5, 7, 9, 10},  // dorian
-    {0, 2, 4, 5, 7, 9, 10},  // mixolydian
+    {0, 2, 4, 5, 7, 9, 11}, // major
+    {0, 2, 3, 5, 7, 8, 10}, // natural minor
+    {0, 2, 3, 5, 7, 9, 10}, // dorian
+    {0, 2, 4, 5, 7, 9, 10}, // mixolydian
 };
 
 // Chord roots as scale degrees: four bars of a progression.
@@ -57,17 +57,21 @@ float NoteHz(int midiNote)
 
 }
 
-Programme::Programme(int hz, std::int64_t fromFrame) : seed(Scramble(std::uint64_t(std::uint32_t(hz)) * 0x5851f42d4c957f2dULL)), drums(std::uint32_t(seed)), talker(std::uint32_t(seed >> 32)), limiter(ceiling, limiterRelease)
+Programme::Programme(int hz, std::int64_t fromFrame)
+    : seed(Scramble(std::uint64_t(std::uint32_t(hz)) * 0x5851f42d4c957f2dULL))
+    , drums(std::uint32_t(seed))
+    , talker(std::uint32_t(seed >> 32))
+    , limiter(ceiling, limiterRelease)
 {
     // Neighbouring frequencies get unrelated draws. The kind's salt is one
     // that gives each station of the show's channel table another kind than
     // the station before it, so that every step of the show is heard.
     kind = Kind(Scramble(seed ^ 106) % kindCount);
     const float tempoShare = Fraction(Scramble(seed ^ 2));
-    const float beatsPerMinute = std::round(slowestTempo[int(kind)]
-                                + (fastestTempo[int(kind)] - slowestTempo[int(kind)]) * tempoShare);
+    const float beatsPerMinute = std::round(
+        slowestTempo[int(kind)] + (fastestTempo[int(kind)] - slowestTempo[int(kind)]) * tempoShare);
     framesPerStep = double(rate) * 60.0 / (double(beatsPerMinute) * 4.0);
-    rootNote = 45 + int(Scramble(seed ^ 3) % 12);  // A2 to G#3
+    rootNote = 45 + int(Scramble(seed ^ 3) % 12); // A2 to G#3
     scale = scales[Scramble(seed ^ 4) % 4];
     const int* chosen = progressions[Scramble(seed ^ 5) % 6];
     std::copy(chosen, chosen + 4, progression.begin());
@@ -190,8 +194,9 @@ void Programme::PlayPads(std::int64_t step)
     if (stepsLeft == stepsPerChord || step == firstStep) {
         for (int tone = 0; tone < 4; ++tone) {
             SynthVoices::Note pad;
-            pad.timbre = tone == 0 ? Wavetables::Soft : leadTimbre == Wavetables::Bright ? Wavetables::Hollow
-                                                                                       : Wavetables::Soft;
+            pad.timbre = tone == 0                 ? Wavetables::Soft
+                : leadTimbre == Wavetables::Bright ? Wavetables::Hollow
+                                                   : Wavetables::Soft;
             pad.level = tone == 0 ? 0.20f : 0.10f;
             pad.attackSeconds = 0.9f;
             pad.sustain = 1.0f;
@@ -228,10 +233,8 @@ void Programme::PlayArpeggios(std::int64_t step)
     // four-bar phrase takes its own shape and octave, so that the loop of
     // chords never repeats the same notes for long.
     static const int shapes[5][stepsPerBar] = {
-        {0, 1, 2, 3, 4, 5, 6, 5, 0, 1, 2, 3, 4, 5, 6, 5},
-        {6, 5, 4, 3, 2, 1, 0, 1, 6, 5, 4, 3, 2, 1, 0, 1},
-        {0, 2, 4, 6, 5, 3, 1, 2, 0, 2, 4, 6, 5, 3, 1, 2},
-        {0, 1, 2, 0, 1, 2, 3, 4, 5, 3, 4, 5, 6, 5, 4, 3},
+        {0, 1, 2, 3, 4, 5, 6, 5, 0, 1, 2, 3, 4, 5, 6, 5}, {6, 5, 4, 3, 2, 1, 0, 1, 6, 5, 4, 3, 2, 1, 0, 1},
+        {0, 2, 4, 6, 5, 3, 1, 2, 0, 2, 4, 6, 5, 3, 1, 2}, {0, 1, 2, 0, 1, 2, 3, 4, 5, 3, 4, 5, 6, 5, 4, 3},
         {2, 1, 0, 1, 2, 3, 4, 3, 5, 4, 3, 4, 5, 6, 5, 4},
     };
     const std::int64_t phrase = step / (4 * stepsPerBar);

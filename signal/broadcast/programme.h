@@ -24,7 +24,7 @@ public:
     static const int kindCount = 5;
 
     static constexpr float loudnessLufs = -14.0f;
-    static constexpr float ceiling = 0.84f;  // -1.5 dBFS
+    static constexpr float ceiling = 0.84f; // -1.5 dBFS
 
     // The programme from fromFrame of the show's clock on. Every station
     // went on the air a second before the show: that second, or the second

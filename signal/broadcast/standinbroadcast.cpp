@@ -45,7 +45,9 @@ float StandInBroadcast::SoftMuteDb(float reception)
     return deepestMuteDb * (1.0f - reception) * (1.0f - reception);
 }
 
-StandInBroadcast::StandInBroadcast(int hz) : fmStatic(std::uint32_t(hz)), limiter(ceiling, limiterRelease)
+StandInBroadcast::StandInBroadcast(int hz)
+    : fmStatic(std::uint32_t(hz))
+    , limiter(ceiling, limiterRelease)
 {
     Tune(hz);
 }

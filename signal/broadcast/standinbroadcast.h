@@ -20,8 +20,8 @@
 class StandInBroadcast : public SampleSource
 {
 public:
-    static const int burstFrames = 7200;  // 150 ms of tuning static
-    static const int fadeFrames = 480;    // 10 ms into and out of a burst
+    static const int burstFrames = 7200; // 150 ms of tuning static
+    static const int fadeFrames = 480; // 10 ms into and out of a burst
     // How long the heard strength takes to follow a report (a factor of e).
     static constexpr float strengthSeconds = 1.5f;
 
@@ -61,7 +61,7 @@ private:
     LinearRamp programmeGain;
     LinearRamp staticGain;
     // How much of the treble above the cut passes: 1 on a clear signal.
-    LinearRamp treble{1.0f};
+    LinearRamp treble {1.0f};
     float trebleLowLeft = 0.0f;
     float trebleLowRight = 0.0f;
     BandLimit bandLimit;

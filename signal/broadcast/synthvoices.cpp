@@ -74,8 +74,10 @@ void SynthVoices::Render(float* interleaved, int frames)
             }
             --voice.holdFrames;
             const std::uint32_t index = voice.phase >> fractionBits;
-            const float fraction = float(voice.phase & ((1u << fractionBits) - 1)) * (1.0f / float(1u << fractionBits));
-            const float sample = voice.table[index] + (voice.table[index + 1] - voice.table[index]) * fraction;
+            const float fraction
+                = float(voice.phase & ((1u << fractionBits) - 1)) * (1.0f / float(1u << fractionBits));
+            const float sample
+                = voice.table[index] + (voice.table[index + 1] - voice.table[index]) * fraction;
             voice.phase += voice.increment;
             const float value = sample * voice.level;
             interleaved[2 * frame] += value * voice.left;

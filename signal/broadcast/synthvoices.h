@@ -18,11 +18,11 @@ public:
         Wavetables::Timbre timbre = Wavetables::Soft;
         float level = 0.2f;
         float attackSeconds = 0.005f;
-        float decaySeconds = 0.3f;   // time to fall by a factor of e toward sustain
-        float sustain = 0.0f;        // fraction of level
-        float holdSeconds = 0.5f;    // from the start to the release
+        float decaySeconds = 0.3f; // time to fall by a factor of e toward sustain
+        float sustain = 0.0f; // fraction of level
+        float holdSeconds = 0.5f; // from the start to the release
         float releaseSeconds = 0.2f; // time to fall by a factor of e
-        float pan = 0.0f;            // -1 left .. +1 right
+        float pan = 0.0f; // -1 left .. +1 right
     };
 
     static const int voiceCount = 16;

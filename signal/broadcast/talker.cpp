@@ -45,7 +45,10 @@ float Talker::Resonator::Next(float x)
     return y;
 }
 
-Talker::Talker(std::uint32_t seed) : noise(seed) {}
+Talker::Talker(std::uint32_t seed)
+    : noise(seed)
+{
+}
 
 void Talker::Say(Consonant consonant, Vowel vowel, float startHz, float endHz, float seconds, float newLevel)
 {

@@ -55,7 +55,7 @@ private:
     int consonantFrames = 0;
 
     // The voice's recent past, for its reflections.
-    std::array<float, 1024> past{};
+    std::array<float, 1024> past {};
     unsigned written = 0;
 };
 

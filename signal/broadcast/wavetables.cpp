@@ -7,7 +7,7 @@
 
 namespace {
 
-const float lowestHz = 27.5f;  // A0: the first octave's bottom
+const float lowestHz = 27.5f; // A0: the first octave's bottom
 const float highestPartialHz = 15000.0f;
 const int mostHarmonics = 48;
 
@@ -34,7 +34,8 @@ const Wavetables& Wavetables::Shared()
     return tables;
 }
 
-Wavetables::Wavetables() : samples(size_t(timbreCount) * octaves * (size + 1))
+Wavetables::Wavetables()
+    : samples(size_t(timbreCount) * octaves * (size + 1))
 {
     std::vector<double> sine(size);
     for (int i = 0; i < size; ++i)

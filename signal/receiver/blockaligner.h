@@ -8,11 +8,15 @@
 // resampler) from runs of any length: the samples short of a whole block
 // wait for the next run, so that the filter sees one unbroken stream and
 // gives the same output however the input is cut.
-template <typename Sample>
-class BlockAligner
+template <typename Sample> class BlockAligner
 {
 public:
-    explicit BlockAligner(unsigned int blockSize) : blockSize(blockSize), waiting(blockSize), waitingCount(0) {}
+    explicit BlockAligner(unsigned int blockSize)
+        : blockSize(blockSize)
+        , waiting(blockSize)
+        , waitingCount(0)
+    {
+    }
 
     // The most blocks a run of count samples can complete.
     unsigned int MostBlocks(int count) const
@@ -22,8 +26,7 @@ public:
 
     // Calls execute(first, blocks) on whole blocks in order, at most twice:
     // the block completed from the waiting samples, then the run's own.
-    template <typename Execute>
-    void Feed(const Sample* samples, int count, Execute execute)
+    template <typename Execute> void Feed(const Sample* samples, int count, Execute execute)
     {
         if (count <= 0)
             return;

@@ -6,8 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-ChannelDecimator::ChannelDecimator(double inputRate, double lowestOutputRate, double keptHz,
-                                   float stopbandDb)
+ChannelDecimator::ChannelDecimator(double inputRate, double lowestOutputRate, double keptHz, float stopbandDb)
     : factor(std::max(1u, static_cast<unsigned int>(inputRate / lowestOutputRate)))
     , outputRate(inputRate / factor)
     , filter(nullptr)
@@ -39,8 +38,7 @@ int ChannelDecimator::MostOutputs(int count) const
     return static_cast<int>(blocks.MostBlocks(count));
 }
 
-int ChannelDecimator::Process(const std::complex<float>* samples, int count,
-                              std::complex<float>* decimated)
+int ChannelDecimator::Process(const std::complex<float>* samples, int count, std::complex<float>* decimated)
 {
     if (!filter) {
         std::copy(samples, samples + std::max(count, 0), decimated);

@@ -33,14 +33,13 @@ std::pair<unsigned int, unsigned int> Fraction(double ratio)
             break;
         rest = 1 / (rest - whole);
     }
-    return {static_cast<unsigned int>(std::max(p1, 1ull)),
-            static_cast<unsigned int>(std::max(q1, 1ull))};
+    return {static_cast<unsigned int>(std::max(p1, 1ull)), static_cast<unsigned int>(std::max(q1, 1ull))};
 }
 
 }
 
-ChannelResampler::ChannelResampler(double inputRate, double outputRate, double passHz,
-                                   double stopHz, float stopbandDb)
+ChannelResampler::ChannelResampler(double inputRate, double outputRate, double passHz, double stopHz,
+                                   float stopbandDb)
     : interpolation(Fraction(outputRate / inputRate).first)
     , decimation(Fraction(outputRate / inputRate).second)
     , resampler(nullptr)
@@ -51,11 +50,10 @@ ChannelResampler::ChannelResampler(double inputRate, double outputRate, double p
     const double upsampledRate = inputRate * interpolation;
     const double cutoff = std::min((passHz + stopHz) / 2, 0.45 * std::min(inputRate, outputRate));
     const double stop = std::min(stopHz, inputRate - cutoff);
-    const unsigned int semiLength
-        = dsp::KaiserTaps(2 * (stop - cutoff) / inputRate, stopbandDb) / 2 + 1;
+    const unsigned int semiLength = dsp::KaiserTaps(2 * (stop - cutoff) / inputRate, stopbandDb) / 2 + 1;
     std::vector<float> h(2 * interpolation * semiLength);
-    liquid_firdes_kaiser(static_cast<unsigned int>(h.size()),
-                         static_cast<float>(cutoff / upsampledRate), stopbandDb, 0.0f, h.data());
+    liquid_firdes_kaiser(static_cast<unsigned int>(h.size()), static_cast<float>(cutoff / upsampledRate),
+                         stopbandDb, 0.0f, h.data());
     resampler = rresamp_crcf_create(interpolation, decimation, semiLength, h.data());
     if (!resampler)
         throw std::runtime_error("cannot make the channel's resampler");
@@ -71,8 +69,7 @@ int ChannelResampler::MostOutputs(int count) const
     return static_cast<int>(blocks.MostBlocks(count) * interpolation);
 }
 
-int ChannelResampler::Process(const std::complex<float>* samples, int count,
-                              std::complex<float>* channel)
+int ChannelResampler::Process(const std::complex<float>* samples, int count, std::complex<float>* channel)
 {
     std::complex<float>* out = channel;
     blocks.Feed(samples, count, [&](const std::complex<float>* first, unsigned int n) {

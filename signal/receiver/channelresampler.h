@@ -16,8 +16,7 @@ class ChannelResampler
 {
 public:
     // Throws std::runtime_error when liquid-dsp cannot make the resampler.
-    ChannelResampler(double inputRate, double outputRate, double passHz, double stopHz,
-                     float stopbandDb);
+    ChannelResampler(double inputRate, double outputRate, double passHz, double stopHz, float stopbandDb);
     ~ChannelResampler();
     ChannelResampler(const ChannelResampler&) = delete;
     ChannelResampler& operator=(const ChannelResampler&) = delete;

@@ -9,7 +9,8 @@ const float alpha = 0.0002f;
 
 }
 
-DcBlocker::DcBlocker() : filter(iirfilt_rrrf_create_dc_blocker(alpha))
+DcBlocker::DcBlocker()
+    : filter(iirfilt_rrrf_create_dc_blocker(alpha))
 {
     if (!filter)
         throw std::runtime_error("cannot make the DC blocker");

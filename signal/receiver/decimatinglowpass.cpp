@@ -5,15 +5,14 @@
 #include <stdexcept>
 #include <vector>
 
-DecimatingLowPass::DecimatingLowPass(double rate, double passHz, double stopHz,
-                                     float stopbandDb, unsigned int factor)
+DecimatingLowPass::DecimatingLowPass(double rate, double passHz, double stopHz, float stopbandDb,
+                                     unsigned int factor)
     : filter(nullptr)
     , blocks(factor)
 {
     const unsigned int taps = dsp::KaiserTaps((stopHz - passHz) / rate, stopbandDb);
     std::vector<float> h(taps);
-    liquid_firdes_kaiser(taps, static_cast<float>((passHz + stopHz) / 2 / rate), stopbandDb,
-                         0.0f, h.data());
+    liquid_firdes_kaiser(taps, static_cast<float>((passHz + stopHz) / 2 / rate), stopbandDb, 0.0f, h.data());
     float sum = 0.0f;
     for (float tap : h)
         sum += tap;

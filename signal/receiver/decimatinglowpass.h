@@ -12,8 +12,7 @@ class DecimatingLowPass
 {
 public:
     // Throws std::runtime_error when liquid-dsp cannot make the filter.
-    DecimatingLowPass(double rate, double passHz, double stopHz, float stopbandDb,
-                      unsigned int factor);
+    DecimatingLowPass(double rate, double passHz, double stopHz, float stopbandDb, unsigned int factor);
     ~DecimatingLowPass();
     DecimatingLowPass(const DecimatingLowPass&) = delete;
     DecimatingLowPass& operator=(const DecimatingLowPass&) = delete;

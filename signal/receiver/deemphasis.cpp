@@ -5,7 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-Deemphasis::Deemphasis(double seconds, double sampleRate) : filter(nullptr)
+Deemphasis::Deemphasis(double seconds, double sampleRate)
+    : filter(nullptr)
 {
     if (!(seconds > 0))
         throw std::runtime_error("a de-emphasis needs a positive time constant");

@@ -58,10 +58,9 @@ struct FmReceiveChain::Stages
                           channelStopbandDb, multiplexDecimation)
         , stereo(multiplexRate)
         , sumFilter(multiplexRate, audioPassHz, audioStopHz, audioStopbandDb, audioDecimation)
-        , differenceFilter(multiplexRate, audioPassHz, audioStopHz, audioStopbandDb,
-                           audioDecimation)
+        , differenceFilter(multiplexRate, audioPassHz, audioStopHz, audioStopbandDb, audioDecimation)
         , matrix(audioRate, demodulationRate)
-        , deemphasis{{deemphasisSeconds, audioRate}, {deemphasisSeconds, audioRate}}
+        , deemphasis {{deemphasisSeconds, audioRate}, {deemphasisSeconds, audioRate}}
         , largestBlock(0)
     {
     }
@@ -135,8 +134,7 @@ void FmReceiveChain::MakeRoomFor(int count)
         buffer->resize(size_t(frames));
 }
 
-void FmReceiveChain::Process(const std::complex<float>* samples, int count,
-                             std::vector<float>& audio)
+void FmReceiveChain::Process(const std::complex<float>* samples, int count, std::vector<float>& audio)
 {
     if (!receiving || count <= 0)
         return;

@@ -32,9 +32,9 @@ const char* const IqRecording::variable = "RADIOSHOW_SDR_RECORDING";
 bool IqRecording::ParseSetting(const std::string& value, Setting* setting, std::string* why)
 {
     const size_t rateComma = value.rfind(',');
-    const size_t centreComma
-        = rateComma == std::string::npos || rateComma == 0 ? std::string::npos
-                                                           : value.rfind(',', rateComma - 1);
+    const size_t centreComma = rateComma == std::string::npos || rateComma == 0
+        ? std::string::npos
+        : value.rfind(',', rateComma - 1);
     if (centreComma == std::string::npos || centreComma == 0) {
         *why = "expected <file>,<centre Hz>,<sample rate Hz>";
         return false;
@@ -96,11 +96,10 @@ int IqRecording::Read(std::complex<float>* samples, int count, int timeoutMs)
         started = true;
         start = now;
     }
-    auto due = [&] {
-        return duration<double>(now - start).count() * setting.sampleRate - delivered;
-    };
+    auto due = [&] { return duration<double>(now - start).count() * setting.sampleRate - delivered; };
     if (due() > longestCatchUpSeconds * setting.sampleRate)
-        start = now - duration_cast<steady_clock::duration>(
+        start = now
+            - duration_cast<steady_clock::duration>(
                     duration<double>((delivered + count) / setting.sampleRate));
     if (due() < count) {
         const auto wait = duration<double>((count - due()) / setting.sampleRate);
@@ -111,8 +110,8 @@ int IqRecording::Read(std::complex<float>* samples, int count, int timeoutMs)
     bytes.resize(2 * static_cast<size_t>(wanted));
     const int got = static_cast<int>(ReadBytes(bytes.data(), bytes.size()) / 2);
     for (int i = 0; i < got; ++i)
-        samples[i] = std::complex<float>((bytes[2 * i] - 127.5f) / 127.5f,
-                                         (bytes[2 * i + 1] - 127.5f) / 127.5f);
+        samples[i]
+            = std::complex<float>((bytes[2 * i] - 127.5f) / 127.5f, (bytes[2 * i + 1] - 127.5f) / 127.5f);
     delivered += got;
     return got;
 }

@@ -23,8 +23,7 @@ const auto silenceBeforeLoss = std::chrono::milliseconds(500);
 
 }
 
-SdrReceiver::SdrReceiver(DeviceOpener openDevice, AudioRing& ring, int stationHz,
-                         double deemphasisSeconds)
+SdrReceiver::SdrReceiver(DeviceOpener openDevice, AudioRing& ring, int stationHz, double deemphasisSeconds)
     : ring(ring)
     , deemphasisSeconds(deemphasisSeconds)
     , stopping(false)
@@ -73,8 +72,7 @@ void SdrReceiver::Run(const DeviceOpener& openDevice)
             std::this_thread::sleep_for(std::chrono::milliseconds(readTimeoutMs));
         return;
     }
-    std::vector<std::complex<float>> samples(
-        static_cast<size_t>(device->SampleRate() * blockSeconds) + 1);
+    std::vector<std::complex<float>> samples(static_cast<size_t>(device->SampleRate() * blockSeconds) + 1);
     std::vector<float> audio;
     int tunedHz = 0;
     bool outsideReported = false;

@@ -73,8 +73,7 @@ void SignalMeter::Retune(double offsetHz)
 void SignalMeter::Process(const std::complex<float>* mixed, int count)
 {
     // liquid-dsp takes its input as writable but only reads it.
-    spgramcf_write(spectrum, const_cast<std::complex<float>*>(mixed),
-                   static_cast<unsigned int>(count));
+    spgramcf_write(spectrum, const_cast<std::complex<float>*>(mixed), static_cast<unsigned int>(count));
     samplesSinceMeasurement += static_cast<unsigned int>(count);
     if (samplesSinceMeasurement >= measurementSamples)
         Measure();

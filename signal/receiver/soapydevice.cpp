@@ -29,7 +29,9 @@ const auto silenceBeforeReport = std::chrono::seconds(1);
 
 // SoapySDR and its modules log to standard error on their own; the device
 // reports its faults itself, one line each.
-void DropSoapyLog(const SoapySDRLogLevel, const char*) {}
+void DropSoapyLog(const SoapySDRLogLevel, const char*)
+{
+}
 
 void QuietSoapy()
 {
@@ -129,7 +131,8 @@ bool SoapyDevice::Find(SoapySDR::Kwargs* found)
             // Each module's own search, so that sound cards and remote servers
             // are not even looked for.
             for (const auto& [driver, find] : SoapySDR::Registry::listFindFunctions()) {
-                if (std::find(std::begin(notReceivers), std::end(notReceivers), driver) != std::end(notReceivers))
+                if (std::find(std::begin(notReceivers), std::end(notReceivers), driver)
+                    != std::end(notReceivers))
                     continue;
                 SoapySDR::KwargsList listed;
                 try {
@@ -174,14 +177,12 @@ std::unique_ptr<SoapyDevice> SoapyDevice::TryOpen(const SoapySDR::Kwargs& args, 
         device = SoapySDR::Device::make(args);
         if (!device)
             throw std::runtime_error("the driver refuses it");
-        device->setSampleRate(SOAPY_SDR_RX, 0,
-                              ChooseRate(device->getSampleRateRange(SOAPY_SDR_RX, 0)));
+        device->setSampleRate(SOAPY_SDR_RX, 0, ChooseRate(device->getSampleRateRange(SOAPY_SDR_RX, 0)));
         if (device->hasGainMode(SOAPY_SDR_RX, 0)) {
             device->setGainMode(SOAPY_SDR_RX, 0, true);
         } else {
             const SoapySDR::Range gain = device->getGainRange(SOAPY_SDR_RX, 0);
-            device->setGain(SOAPY_SDR_RX, 0,
-                            gain.minimum() + gainShare * (gain.maximum() - gain.minimum()));
+            device->setGain(SOAPY_SDR_RX, 0, gain.minimum() + gainShare * (gain.maximum() - gain.minimum()));
         }
         const double rate = device->getSampleRate(SOAPY_SDR_RX, 0);
         if (!(rate >= IqDevice::lowestRate && rate <= IqDevice::highestRate))
@@ -234,8 +235,8 @@ double SoapyDevice::SampleRate() const
 bool SoapyDevice::Tune(double stationHz, double* centreHz)
 {
     // At low rates the channel would not fit beside the spike: closer then.
-    const double offset = std::max(
-        0.0, std::min(sampleRate / 4, sampleRate / 2 - FmReceiveChain::channelHalfWidthHz));
+    const double offset
+        = std::max(0.0, std::min(sampleRate / 4, sampleRate / 2 - FmReceiveChain::channelHalfWidthHz));
     const double centre = stationHz + offset;
     try {
         bool inside = false;
@@ -258,8 +259,8 @@ int SoapyDevice::Read(std::complex<float>* samples, int count, int timeoutMs)
     long long timeNs = 0;
     int result = SOAPY_SDR_STREAM_ERROR;
     try {
-        result = device->readStream(stream, buffers, static_cast<size_t>(std::max(count, 0)),
-                                    flags, timeNs, std::max(timeoutMs, 0) * 1000L);
+        result = device->readStream(stream, buffers, static_cast<size_t>(std::max(count, 0)), flags, timeNs,
+                                    std::max(timeoutMs, 0) * 1000L);
     } catch (const std::exception&) {
     }
     const auto now = std::chrono::steady_clock::now();

@@ -22,8 +22,7 @@ void StationMixer::SetOffset(double hz)
     nco_crcf_set_frequency(oscillator, static_cast<float>(2 * dsp::pi<double> * hz / sampleRate));
 }
 
-void StationMixer::Process(const std::complex<float>* samples, int count,
-                           std::complex<float>* mixed)
+void StationMixer::Process(const std::complex<float>* samples, int count, std::complex<float>* mixed)
 {
     // liquid-dsp takes its input as writable but only reads it.
     nco_crcf_mix_block_down(oscillator, const_cast<std::complex<float>*>(samples), mixed,

@@ -29,8 +29,8 @@ StereoMatrix::StereoMatrix(double audioRate, double demodulationRate)
 {
 }
 
-void StereoMatrix::Process(const float* sum, const float* difference, int count,
-                           bool pilotFound, double snrDb, float* left, float* right)
+void StereoMatrix::Process(const float* sum, const float* difference, int count, bool pilotFound,
+                           double snrDb, float* left, float* right)
 {
     const double share = (snrDb - monoBelowDb) / (stereoAboveDb - monoBelowDb);
     const float target = pilotFound ? static_cast<float>(std::clamp(share, 0.0, 1.0)) : 0.0f;

@@ -10,8 +10,8 @@ class StereoMatrix
 public:
     StereoMatrix(double audioRate, double demodulationRate);
 
-    void Process(const float* sum, const float* difference, int count, bool pilotFound,
-                 double snrDb, float* left, float* right);
+    void Process(const float* sum, const float* difference, int count, bool pilotFound, double snrDb,
+                 float* left, float* right);
 
     // Whether more than half of the difference is heard.
     bool IsStereo() const;

@@ -92,11 +92,12 @@ void PointerAttitudeTest::mapping_data()
     QTest::newRow("bottom right") << QPoint(1280, 800) << screen << QVector3D(30, 22, 0);
     QTest::newRow("quarter across") << QPoint(960, 200) << screen << QVector3D(75, 11, 0);
     QTest::newRow("far off to the top left") << QPoint(-1000000, -1000000) << screen << QVector3D(90, -22, 0);
-    QTest::newRow("far off to the bottom right") << QPoint(2000000000, 2000000000) << screen << QVector3D(30, 22, 0);
-    QTest::newRow("second screen, middle") << QPoint(1920 + 640, 100 + 400) << QRect(1920, 100, 1280, 800)
-                                          << QVector3D(60, 0, 0);
-    QTest::newRow("second screen, its left edge") << QPoint(1920, 500) << QRect(1920, 100, 1280, 800)
-                                                  << QVector3D(60, -22, 0);
+    QTest::newRow("far off to the bottom right")
+        << QPoint(2000000000, 2000000000) << screen << QVector3D(30, 22, 0);
+    QTest::newRow("second screen, middle")
+        << QPoint(1920 + 640, 100 + 400) << QRect(1920, 100, 1280, 800) << QVector3D(60, 0, 0);
+    QTest::newRow("second screen, its left edge")
+        << QPoint(1920, 500) << QRect(1920, 100, 1280, 800) << QVector3D(60, -22, 0);
     QTest::newRow("zero-size screen") << QPoint(300, -40) << QRect(10, 10, 0, 0) << QVector3D(60, 0, 0);
     QTest::newRow("no screen") << QPoint(0, 0) << QRect() << QVector3D(60, 0, 0);
 }
@@ -121,8 +122,12 @@ void PointerAttitudeTest::mapping()
     const QVector3D felt = FeltGravity(attitude.rotation);
     QVERIFY2((attitude.acceleration - felt).length() < 1e-4f,
              qPrintable(QStringLiteral("(%1, %2, %3), expected (%4, %5, %6)")
-                            .arg(attitude.acceleration.x()).arg(attitude.acceleration.y())
-                            .arg(attitude.acceleration.z()).arg(felt.x()).arg(felt.y()).arg(felt.z())));
+                            .arg(attitude.acceleration.x())
+                            .arg(attitude.acceleration.y())
+                            .arg(attitude.acceleration.z())
+                            .arg(felt.x())
+                            .arg(felt.y())
+                            .arg(felt.z())));
 }
 
 void PointerAttitudeTest::liveSensors()
@@ -144,9 +149,9 @@ void PointerAttitudeTest::liveSensors()
     QCOMPARE(QVector3D(rotationSensor.reading()->x(), rotationSensor.reading()->y(),
                        rotationSensor.reading()->z()),
              middle.rotation);
-    QCOMPARE(QVector3D(accelerometer.reading()->x(), accelerometer.reading()->y(),
-                       accelerometer.reading()->z()),
-             middle.acceleration);
+    QCOMPARE(
+        QVector3D(accelerometer.reading()->x(), accelerometer.reading()->y(), accelerometer.reading()->z()),
+        middle.acceleration);
 
     // Readings keep coming while the sensor runs, following the pointer.
     QCursor::setPos(screen, geometry.topLeft());
@@ -159,7 +164,10 @@ void PointerAttitudeTest::liveSensors()
     QSignalSpy accelerometerReadings(&accelerometer, &QSensor::readingChanged);
     QVERIFY(accelerometerReadings.wait());
     QVERIFY(std::fabs(QVector3D(accelerometer.reading()->x(), accelerometer.reading()->y(),
-                                accelerometer.reading()->z()).length() - 9.81f) < 1e-4f);
+                                accelerometer.reading()->z())
+                          .length()
+                      - 9.81f)
+            < 1e-4f);
 
     rotationSensor.stop();
     accelerometer.stop();

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 // The SDR tuner through Qt's radio interface, fed with synthesised
 // recordings: its strength reports, its de-emphasis by region, and a device
 // that fails under it.
@@ -108,7 +107,11 @@ void SdrTunerTest::strength_data()
     QTest::newRow("40 dB") << StickStation(40) << stationHz << 88 << 100;
     // Stations as strong 200 kHz away on both sides are not noise.
     QTest::newRow("30 dB between equal neighbours")
-        << fmrecording::Synthesise(sampleRate, 1, {{stationHz - centreHz, 30}, {stationHz - centreHz - 200000, 30}, {stationHz - centreHz + 200000, 30}}, 15)
+        << fmrecording::Synthesise(sampleRate, 1,
+                                   {{stationHz - centreHz, 30},
+                                    {stationHz - centreHz - 200000, 30},
+                                    {stationHz - centreHz + 200000, 30}},
+                                   15)
         << stationHz << 70 << 80;
     QTest::newRow("empty channel") << StickStation(40) << emptyChannelHz << 0 << 10;
     QTest::newRow("outside the recording") << StickStation(40) << outsideHz << 0 << 0;

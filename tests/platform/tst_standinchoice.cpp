@@ -30,8 +30,7 @@ void StandInChoiceTest::workingBackEndIsKept()
 {
     QVERIFY(!QSensor::sensorsForType(QAccelerometer::type)
                  .contains(QByteArray(PointerAttitudeBackend::identifier)));
-    QCOMPARE(QSensor::defaultSensorForType(QAccelerometer::type),
-             QByteArray(ScriptedAttitude::identifier));
+    QCOMPARE(QSensor::defaultSensorForType(QAccelerometer::type), QByteArray(ScriptedAttitude::identifier));
     QAccelerometer accelerometer;
     QVERIFY(accelerometer.start());
     QCOMPARE(accelerometer.identifier(), QByteArray(ScriptedAttitude::identifier));

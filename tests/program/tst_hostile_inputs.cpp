@@ -21,7 +21,10 @@ const float infinity = std::numeric_limits<float>::infinity();
 // Waits for the media back end, never a measure of speed.
 const int backEndPatienceMs = 10000;
 
-QVector3D Upright(float y) { return QVector3D(0.3f, y, -0.2f); }
+QVector3D Upright(float y)
+{
+    return QVector3D(0.3f, y, -0.2f);
+}
 
 }
 
@@ -73,7 +76,7 @@ void HostileInputsTest::nonFiniteAccelerationLeavesTheSwingAsItWas()
     WaveScene hit;
     WaveScene twin;
     SensorArray sensors;
-    const float before[] = { 9.8f, 9.1f, 10.4f };
+    const float before[] = {9.8f, 9.1f, 10.4f};
     for (float y : before) {
         sensors.acceleration = Upright(y);
         hit.UpdateFromReadings(sensors, 0.02f);
@@ -88,7 +91,7 @@ void HostileInputsTest::nonFiniteAccelerationLeavesTheSwingAsItWas()
     QCOMPARE(hit.Level(), level);
     QCOMPARE(hit.Velocity(), velocity);
 
-    const float after[] = { 8.0f, 9.8f, 9.8f, 12.5f };
+    const float after[] = {8.0f, 9.8f, 9.8f, 12.5f};
     for (float y : after) {
         sensors.acceleration = Upright(y);
         hit.UpdateFromReadings(sensors, 0.02f);
@@ -164,7 +167,7 @@ void HostileInputsTest::aFloodOfReportsKeepsTheLast()
     radio.Switch(true);
     RecordingTunerControl* control = tuners.Only();
     QVERIFY(control);
-    const int extremes[] = { INT_MIN, -1, 101, INT_MAX };
+    const int extremes[] = {INT_MIN, -1, 101, INT_MAX};
     for (int report = 0; report < 10000; ++report)
         control->ReportStrength(extremes[report % 4]);
     QCOMPARE(radio.GetNoise(), 1073741868);

@@ -12,9 +12,9 @@ namespace {
 
 // The station list as the radio must play it: Hz, flag, noise offset.
 const int stationHz[20] = {
-    91100000, 102800000, 93300000, 106200000, 96200000, 105500000, 98100000,
-    92500000, 89000000, 104600000, 102300000, 88600000, 100000000, 94900000,
-    87900000, 98900000, 103700000, 94000000, 101100000, 91900000,
+    91100000, 102800000, 93300000,  106200000, 96200000,  105500000, 98100000,
+    92500000, 89000000,  104600000, 102300000, 88600000,  100000000, 94900000,
+    87900000, 98900000,  103700000, 94000000,  101100000, 91900000,
 };
 
 bool IsFlagged(int channel)
@@ -26,7 +26,10 @@ bool IsFlagged(int channel)
 class CoutCapture
 {
 public:
-    CoutCapture() : saved(std::cout.rdbuf(text.rdbuf())) {}
+    CoutCapture()
+        : saved(std::cout.rdbuf(text.rdbuf()))
+    {
+    }
     ~CoutCapture() { std::cout.rdbuf(saved); }
     QString Text() const { return QString::fromStdString(text.str()); }
 
@@ -189,8 +192,7 @@ void RadioTest::forcedOffStaysSilentUntilSwitchedOffAndOn()
     QCOMPARE(output.Text(), QStringLiteral("stopping radio\nactivating radio\n"));
     QCOMPARE(tuners.controls.size(), 2);
     QVERIFY(tuners.controls.last());
-    QCOMPARE(tuners.calls.mid(2),
-             QStringList({"band FM", "volume 70", "start", "frequency 93300000"}));
+    QCOMPARE(tuners.calls.mid(2), QStringList({"band FM", "volume 70", "start", "frequency 93300000"}));
     QCOMPARE(radio.Channel(), 2);
 }
 

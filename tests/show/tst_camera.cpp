@@ -27,14 +27,13 @@ Camera ShowCamera()
 
 bool Finite(const Camera& camera)
 {
-    return std::isfinite(camera.Pitch()) && std::isfinite(camera.Roll())
-        && std::isfinite(camera.PitchSpeed()) && std::isfinite(camera.RollSpeed());
+    return std::isfinite(camera.Pitch()) && std::isfinite(camera.Roll()) && std::isfinite(camera.PitchSpeed())
+        && std::isfinite(camera.RollSpeed());
 }
 
 bool WithinShowLimits(const Camera& camera)
 {
-    return camera.Pitch() >= -60 && camera.Pitch() <= 8 && camera.Roll() >= -22
-        && camera.Roll() <= 22;
+    return camera.Pitch() >= -60 && camera.Pitch() <= 8 && camera.Roll() >= -22 && camera.Roll() <= 22;
 }
 
 // The matrices of the camera transform, written out from their definitions
@@ -43,10 +42,9 @@ QMatrix4x4 Perspective(double fovDegrees, double aspect, double nearPlane, doubl
 {
     const double f = 1.0 / std::tan(fovDegrees * M_PI / 360.0);
     const double depth = nearPlane - farPlane;
-    return QMatrix4x4(float(f / aspect), 0, 0, 0,
-                      0, float(f), 0, 0,
-                      0, 0, float((farPlane + nearPlane) / depth), float(2 * farPlane * nearPlane / depth),
-                      0, 0, -1, 0);
+    return QMatrix4x4(float(f / aspect), 0, 0, 0, 0, float(f), 0, 0, 0, 0,
+                      float((farPlane + nearPlane) / depth), float(2 * farPlane * nearPlane / depth), 0, 0,
+                      -1, 0);
 }
 
 QMatrix4x4 LookAt(const QVector3D& eye, const QVector3D& center, const QVector3D& up)
@@ -54,10 +52,9 @@ QMatrix4x4 LookAt(const QVector3D& eye, const QVector3D& center, const QVector3D
     const QVector3D forward = (center - eye).normalized();
     const QVector3D side = QVector3D::crossProduct(forward, up).normalized();
     const QVector3D upward = QVector3D::crossProduct(side, forward);
-    return QMatrix4x4(side.x(), side.y(), side.z(), -QVector3D::dotProduct(side, eye),
-                      upward.x(), upward.y(), upward.z(), -QVector3D::dotProduct(upward, eye),
-                      -forward.x(), -forward.y(), -forward.z(), QVector3D::dotProduct(forward, eye),
-                      0, 0, 0, 1);
+    return QMatrix4x4(side.x(), side.y(), side.z(), -QVector3D::dotProduct(side, eye), upward.x(), upward.y(),
+                      upward.z(), -QVector3D::dotProduct(upward, eye), -forward.x(), -forward.y(),
+                      -forward.z(), QVector3D::dotProduct(forward, eye), 0, 0, 0, 1);
 }
 
 QMatrix4x4 AboutX(double degrees)
@@ -86,7 +83,8 @@ void CompareMatrices(const QMatrix4x4& actual, const QMatrix4x4& expected)
             const float tolerance = 1e-5f * std::max(1.0f, std::fabs(expected(row, column)));
             if (std::fabs(actual(row, column) - expected(row, column)) > tolerance)
                 QFAIL(qPrintable(QStringLiteral("element (%1, %2): %3, expected %4")
-                                     .arg(row).arg(column)
+                                     .arg(row)
+                                     .arg(column)
                                      .arg(double(actual(row, column)), 0, 'g', 9)
                                      .arg(double(expected(row, column)), 0, 'g', 9)));
         }
@@ -199,9 +197,10 @@ void CameraTest::applyAtRest()
     const Camera camera;
     QMatrix4x4 matrix;
     camera.Apply(matrix);
-    CompareMatrices(matrix, Perspective(62, 1.67, 0.02, 40)
-                                * LookAt(QVector3D(0, 2, -7), QVector3D(0, 0, 0), QVector3D(0, 1, 0))
-                                * Shift(0, -0.2f, 0));
+    CompareMatrices(matrix,
+                    Perspective(62, 1.67, 0.02, 40)
+                        * LookAt(QVector3D(0, 2, -7), QVector3D(0, 0, 0), QVector3D(0, 1, 0))
+                        * Shift(0, -0.2f, 0));
 }
 
 void CameraTest::applyTurned()
@@ -214,10 +213,10 @@ void CameraTest::applyTurned()
     const QMatrix4x4 given = Shift(1.0f, 2.0f, -3.0f) * AboutZ(40);
     QMatrix4x4 matrix = given;
     camera.Apply(matrix);
-    CompareMatrices(matrix, given * Perspective(62, 1.67, 0.02, 40)
-                                * LookAt(QVector3D(0, 2, -7), QVector3D(0, 0, 0), QVector3D(0, 1, 0))
-                                * AboutX(camera.Pitch()) * AboutZ(camera.Roll())
-                                * Shift(0, -0.2f, 0));
+    CompareMatrices(matrix,
+                    given * Perspective(62, 1.67, 0.02, 40)
+                        * LookAt(QVector3D(0, 2, -7), QVector3D(0, 0, 0), QVector3D(0, 1, 0))
+                        * AboutX(camera.Pitch()) * AboutZ(camera.Roll()) * Shift(0, -0.2f, 0));
 }
 
 void CameraTest::hostileReading_data()

@@ -25,37 +25,37 @@ private slots:
 
 namespace {
 
-const char* const desktopTextureLookup =
-    "varying highp vec4 texc;\n"
-    "uniform sampler2D tex;\n"
-    "void main(void)\n"
-    "{\n"
-    "  gl_FragColor = texture(tex, texc.st);\n"
-    "}\n";
+const char* const desktopTextureLookup
+    = "varying highp vec4 texc;\n"
+      "uniform sampler2D tex;\n"
+      "void main(void)\n"
+      "{\n"
+      "  gl_FragColor = texture(tex, texc.st);\n"
+      "}\n";
 
-const char* const fragmentFloatWithoutPrecision =
-    "varying highp vec4 texc;\n"
-    "void main(void)\n"
-    "{\n"
-    "  float level = texc.s;\n"
-    "  gl_FragColor = vec4(level);\n"
-    "}\n";
+const char* const fragmentFloatWithoutPrecision
+    = "varying highp vec4 texc;\n"
+      "void main(void)\n"
+      "{\n"
+      "  float level = texc.s;\n"
+      "  gl_FragColor = vec4(level);\n"
+      "}\n";
 
-const char* const desktopVersion130 =
-    "#version 130\n"
-    "in vec4 vertex;\n"
-    "void main(void)\n"
-    "{\n"
-    "  gl_Position = vertex;\n"
-    "}\n";
+const char* const desktopVersion130
+    = "#version 130\n"
+      "in vec4 vertex;\n"
+      "void main(void)\n"
+      "{\n"
+      "  gl_Position = vertex;\n"
+      "}\n";
 
-const char* const es300 =
-    "#version 300 es\n"
-    "in highp vec4 vertex;\n"
-    "void main(void)\n"
-    "{\n"
-    "  gl_Position = vertex;\n"
-    "}\n";
+const char* const es300
+    = "#version 300 es\n"
+      "in highp vec4 vertex;\n"
+      "void main(void)\n"
+      "{\n"
+      "  gl_Position = vertex;\n"
+      "}\n";
 
 } // namespace
 
@@ -72,14 +72,17 @@ void TestGlslEs::isGlslEs100_data()
     QTest::newRow("LineScene fragment") << "frag" << QByteArray(LineScene::FragmentShaderSource()) << true;
     // The wave scene's shaders as its loader hands them to the compiler: joined into one line.
     const QString shaders = QStringLiteral(SHADER_DIR);
-    QTest::newRow("wave vertex, as loaded") << "vert"
-        << QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.vs").toStdString())) << true;
-    QTest::newRow("wave fragment, as loaded") << "frag"
-        << QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.fs").toStdString())) << true;
+    QTest::newRow("wave vertex, as loaded")
+        << "vert" << QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.vs").toStdString()))
+        << true;
+    QTest::newRow("wave fragment, as loaded")
+        << "frag" << QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.fs").toStdString()))
+        << true;
 
     // Sources that desktop GL takes but ES 2.0 does not: the check must reject them.
     QTest::newRow("rejects texture()") << "frag" << QByteArray(desktopTextureLookup) << false;
-    QTest::newRow("rejects fragment float without precision") << "frag" << QByteArray(fragmentFloatWithoutPrecision) << false;
+    QTest::newRow("rejects fragment float without precision")
+        << "frag" << QByteArray(fragmentFloatWithoutPrecision) << false;
     QTest::newRow("rejects #version 130") << "vert" << QByteArray(desktopVersion130) << false;
     QTest::newRow("rejects #version 300 es") << "vert" << QByteArray(es300) << false;
 }

@@ -52,7 +52,8 @@ bool SameBits(const QVector4D& a, const QVector4D& b)
 
 bool SameBits(const QVector<QVector4D>& a, const QVector<QVector4D>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(QVector4D) * a.size()) == 0;
+    return a.size() == b.size()
+        && std::memcmp(a.constData(), b.constData(), sizeof(QVector4D) * a.size()) == 0;
 }
 
 bool Near(const QVector4D& actual, double x, double y, double z, double w, double tolerance)
@@ -71,61 +72,65 @@ QByteArray Describe(const QVector4D& v)
 // finished generator must give exactly these bits.
 namespace literal {
 
-float Randf()
-{
-    const int m = rand() % 2000;
-    return static_cast<float>(m * 0.001 - 1.0);
-}
-
-struct Node
-{
-    float weight;
-    float originX, originY, originZ;
-    float ortX, ortY, ortZ;
-};
-
-QVector<QVector4D> Grow(float spread, float phase, unsigned int seed, float* sizeJitter)
-{
-    srand(seed);
-    const float halfSpread = spread * 0.5f;
-    const float lengthScale = 1.0f + halfSpread * Randf();
-    *sizeJitter = halfSpread * Randf();
-    std::list<Node> workList;
-    for (int i = 0; i < 30; ++i) {
-        const float x = Randf();
-        const float y = Randf();
-        const float z = Randf();
-        workList.push_front({0.7f, 0.0f, 0.0f, 1.0f, x, y, z});
+    float Randf()
+    {
+        const int m = rand() % 2000;
+        return static_cast<float>(m * 0.001 - 1.0);
     }
-    QVector<QVector4D> vertices;
-    while (!workList.empty()) {
-        const Node node = workList.front();
-        workList.pop_front();
-        const float heading = node.ortX * 6.0f;
-        const float distance = (1.0f - node.weight) * lengthScale;
-        const float endX = static_cast<float>(static_cast<double>(node.originX)
-                                              + static_cast<double>(distance) * std::cos(static_cast<double>(heading)));
-        const float endY = static_cast<float>(static_cast<double>(node.originY)
-                                              + static_cast<double>(distance) * std::sin(static_cast<double>(heading)));
-        const float endZ = node.originZ + distance * node.ortZ;
-        vertices.append(QVector4D(node.originX, node.originY + 0.12f, node.originZ, 1.0f));
-        vertices.append(QVector4D(endX, endY, endZ, 1.0f));
-        vertices.append(QVector4D(node.originX, node.originY, node.originZ, 0.0f));
-        vertices.append(QVector4D(endX, endY, endZ, 0.0f));
-        const float childWeight = node.weight * 0.65f;
-        if (childWeight > 0.1f) {
-            for (int index = 0; index < 2; ++index) {
-                const float x = endX + halfSpread * Randf();
-                const float y = endY + halfSpread * Randf();
-                const float z = endZ + halfSpread * Randf();
-                const float k = 1.0f + Randf() * spread;
-                const float angle = ((static_cast<float>(index) * k) * 4.0f + (phase * k) * 3.0f) + Randf();
-                workList.push_front({childWeight, x, y, z, node.ortX + sinf(angle), node.ortY, node.ortZ});
+
+    struct Node
+    {
+        float weight;
+        float originX, originY, originZ;
+        float ortX, ortY, ortZ;
+    };
+
+    QVector<QVector4D> Grow(float spread, float phase, unsigned int seed, float* sizeJitter)
+    {
+        srand(seed);
+        const float halfSpread = spread * 0.5f;
+        const float lengthScale = 1.0f + halfSpread * Randf();
+        *sizeJitter = halfSpread * Randf();
+        std::list<Node> workList;
+        for (int i = 0; i < 30; ++i) {
+            const float x = Randf();
+            const float y = Randf();
+            const float z = Randf();
+            workList.push_front({0.7f, 0.0f, 0.0f, 1.0f, x, y, z});
+        }
+        QVector<QVector4D> vertices;
+        while (!workList.empty()) {
+            const Node node = workList.front();
+            workList.pop_front();
+            const float heading = node.ortX * 6.0f;
+            const float distance = (1.0f - node.weight) * lengthScale;
+            const float endX = static_cast<float>(static_cast<double>(node.originX)
+                                                  + static_cast<double>(distance)
+                                                      * std::cos(static_cast<double>(heading)));
+            const float endY = static_cast<float>(static_cast<double>(node.originY)
+                                                  + static_cast<double>(distance)
+                                                      * std::sin(static_cast<double>(heading)));
+            const float endZ = node.originZ + distance * node.ortZ;
+            vertices.append(QVector4D(node.originX, node.originY + 0.12f, node.originZ, 1.0f));
+            vertices.append(QVector4D(endX, endY, endZ, 1.0f));
+            vertices.append(QVector4D(node.originX, node.originY, node.originZ, 0.0f));
+            vertices.append(QVector4D(endX, endY, endZ, 0.0f));
+            const float childWeight = node.weight * 0.65f;
+            if (childWeight > 0.1f) {
+                for (int index = 0; index < 2; ++index) {
+                    const float x = endX + halfSpread * Randf();
+                    const float y = endY + halfSpread * Randf();
+                    const float z = endZ + halfSpread * Randf();
+                    const float k = 1.0f + Randf() * spread;
+                    const float angle
+                        = ((static_cast<float>(index) * k) * 4.0f + (phase * k) * 3.0f) + Randf();
+                    workList.push_front(
+                        {childWeight, x, y, z, node.ortX + sinf(angle), node.ortY, node.ortZ});
+                }
             }
         }
+        return vertices;
     }
-    return vertices;
-}
 
 } // namespace literal
 
@@ -256,8 +261,10 @@ void LineMeshTest::extrude_data()
     QTest::addColumn<float>("length");
     QTest::addColumn<QVector3D>("expected");
     const QVector3D root(0, 0, 1);
-    QTest::newRow("root, no orientation") << 0.7f << root << QVector3D(0, 0, 0) << 1.0f << QVector3D(0.3f, 0, 1);
-    QTest::newRow("root rising one per unit") << 0.7f << root << QVector3D(0, 0, 1) << 1.0f << QVector3D(0.3f, 0, 1.3f);
+    QTest::newRow("root, no orientation")
+        << 0.7f << root << QVector3D(0, 0, 0) << 1.0f << QVector3D(0.3f, 0, 1);
+    QTest::newRow("root rising one per unit")
+        << 0.7f << root << QVector3D(0, 0, 1) << 1.0f << QVector3D(0.3f, 0, 1.3f);
     QTest::newRow("root heading 1.5 rad") << 0.7f << root << QVector3D(0.25f, 0.9f, 0) << 1.0f
                                           << QVector3D(0.3 * std::cos(1.5), 0.3 * std::sin(1.5), 1);
     QTest::newRow("generation 1, scaled, falling")
@@ -272,7 +279,7 @@ void LineMeshTest::extrude()
     QFETCH(QVector3D, ort);
     QFETCH(float, length);
     QFETCH(QVector3D, expected);
-    const QVector3D end = Extrude(lnmes_node{weight, origin, ort}, length);
+    const QVector3D end = Extrude(lnmes_node {weight, origin, ort}, length);
     QVERIFY2((end - expected).length() <= 1e-6f, (Describe(QVector4D(end, 0))).constData());
 }
 
@@ -314,7 +321,10 @@ void LineMeshTest::matchesLiteralGrowth()
     QVERIFY(std::memcmp(&jitter, &expectedJitter, sizeof jitter) == 0);
     QCOMPARE(mesh.size(), expected.size());
     for (int i = 0; i < mesh.size(); ++i)
-        QVERIFY2(SameBits(mesh[i], expected[i]), ("vertex " + QByteArray::number(i) + ": " + Describe(mesh[i]) + " instead of " + Describe(expected[i])).constData());
+        QVERIFY2(SameBits(mesh[i], expected[i]),
+                 ("vertex " + QByteArray::number(i) + ": " + Describe(mesh[i]) + " instead of "
+                  + Describe(expected[i]))
+                     .constData());
 }
 
 void LineMeshTest::sameInputsSameMesh()
@@ -427,12 +437,15 @@ void LineMeshTest::growthStopsAfterGenerationFour()
     for (int segment = 0; segment < segmentCount; ++segment) {
         const QVector4D start = Vertex(mesh, segment, 2);
         const QVector4D end = Vertex(mesh, segment, 3);
-        const double length = std::hypot(double(end.x()) - start.x(), double(end.y()) - start.y()) / lengthScale;
+        const double length
+            = std::hypot(double(end.x()) - start.x(), double(end.y()) - start.y()) / lengthScale;
         int generation = -1;
         for (int candidate = 0; candidate < 6; ++candidate)
             if (std::fabs(length - lengthFactors[candidate]) < 1e-4)
                 generation = candidate;
-        QVERIFY2(generation == order[segment].generation, ("segment " + QByteArray::number(segment) + " is " + QByteArray::number(length) + " long").constData());
+        QVERIFY2(generation == order[segment].generation,
+                 ("segment " + QByteArray::number(segment) + " is " + QByteArray::number(length) + " long")
+                     .constData());
     }
 }
 
@@ -511,7 +524,9 @@ void LineMeshTest::noSpreadGrowsConnectedTrees()
         if (place.generation == 0) {
             const double* ort = rootOrts[place.root];
             const QVector4D end = Vertex(mesh, segment, 3);
-            QVERIFY2(Near(end, 0.3 * std::cos(6 * ort[0]), 0.3 * std::sin(6 * ort[0]), 1 + 0.3 * ort[2], 0, 1e-6), (Describe(end)).constData());
+            QVERIFY2(
+                Near(end, 0.3 * std::cos(6 * ort[0]), 0.3 * std::sin(6 * ort[0]), 1 + 0.3 * ort[2], 0, 1e-6),
+                (Describe(end)).constData());
         } else {
             const QVector4D parentEnd = Vertex(mesh, place.parent, 3);
             QVERIFY(SameBits(Vertex(mesh, segment, 2), parentEnd));

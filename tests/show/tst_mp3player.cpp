@@ -147,7 +147,7 @@ void Mp3PlayerTest::fileLoadsAndPlays()
     mp3.Switch(true);
     // The whole second may pass through the sink before the test looks again.
     QTRY_VERIFY_WITH_TIMEOUT(CountState(states, QMediaPlayer::PlayingState) == 1, backEndPatienceMs);
-    QTRY_VERIFY_WITH_TIMEOUT(statuses.contains({ QVariant::fromValue(QMediaPlayer::BufferedMedia) })
+    QTRY_VERIFY_WITH_TIMEOUT(statuses.contains({QVariant::fromValue(QMediaPlayer::BufferedMedia)})
                                  || mp3.Player()->mediaStatus() == QMediaPlayer::EndOfMedia,
                              backEndPatienceMs);
     QCOMPARE(mp3.Player()->error(), QMediaPlayer::NoError);

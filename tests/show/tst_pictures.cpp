@@ -13,13 +13,14 @@ int qInitResources_texture();
 
 namespace {
 
-struct BundlePicture {
+struct BundlePicture
+{
     const char* name;
     int side;
 };
 
 const BundlePicture bundlePictures[] = {
-    {"bkg1a.png", 128}, {"bkg2a.png", 512}, {"bkg3a.png", 256}, {"bkg4a.png", 128},
+    {"bkg1a.png", 128}, {"bkg2a.png", 512},      {"bkg3a.png", 256},    {"bkg4a.png", 128},
     {"bkg5a.png", 256}, {"bkg_spiral.png", 512}, {"bkg_dude.png", 512},
 };
 
@@ -100,8 +101,7 @@ void PicturesTest::bundlePicture()
 void PicturesTest::generatorRedrawsTheBundle()
 {
     const QString generator = generatorPath();
-    QVERIFY2(QFileInfo(generator).isExecutable(),
-             qPrintable(QStringLiteral("no generator at ") + generator));
+    QVERIFY2(QFileInfo(generator).isExecutable(), qPrintable(QStringLiteral("no generator at ") + generator));
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -119,8 +119,9 @@ void PicturesTest::generatorRedrawsTheBundle()
         const QByteArray committed = readAll(QStringLiteral(":/") + name);
         QVERIFY2(!drawn.isEmpty(), qPrintable(name + QStringLiteral(" was not written")));
         QVERIFY2(drawn == committed,
-                 qPrintable(name + QStringLiteral(" differs from the committed picture: regenerate them "
-                                                  "with build/tools/makepictures app/pictures")));
+                 qPrintable(name
+                            + QStringLiteral(" differs from the committed picture: regenerate them "
+                                             "with build/tools/makepictures app/pictures")));
     }
 }
 
@@ -128,16 +129,15 @@ void PicturesTest::generatorRejectsBadArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("none") << QStringList();
-    QTest::newRow("help") << QStringList{QStringLiteral("--help")};
-    QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("help") << QStringList {QStringLiteral("--help")};
+    QTest::newRow("two folders") << QStringList {QStringLiteral("a"), QStringLiteral("b")};
 }
 
 void PicturesTest::generatorRejectsBadArguments()
 {
     QFETCH(QStringList, arguments);
     const QString generator = generatorPath();
-    QVERIFY2(QFileInfo(generator).isExecutable(),
-             qPrintable(QStringLiteral("no generator at ") + generator));
+    QVERIFY2(QFileInfo(generator).isExecutable(), qPrintable(QStringLiteral("no generator at ") + generator));
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());

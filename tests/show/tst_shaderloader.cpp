@@ -74,7 +74,7 @@ void ShaderLoaderTest::refusedLikeAMissingFile_data()
     QTest::addColumn<QByteArray>("path");
     const std::string fifo = dir.filePath("fifo.vs").toStdString();
     QVERIFY(mkfifo(fifo.c_str(), 0600) == 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const QByteArray socketPath = dir.filePath("socket.vs").toLocal8Bit();
     qstrncpy(address.sun_path, socketPath.constData(), sizeof(address.sun_path));

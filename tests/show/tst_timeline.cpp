@@ -109,20 +109,35 @@ void TimelineTest::rulesFollowTheScenesAndTheStations()
         QCOMPARE(radio.Channel(), (scene + 1) % 20);
         const FramePlan plan = PlanRunningFrame(scene, 40, radio.GetSuperNoise(), 1000.0f);
         switch (ruleOf(plan)) {
-        case 1: QCOMPARE(scene, 0); break;
-        case 2: spiral << scene; QCOMPARE(plan.picture, 5); break;
-        case 3: flagged << scene; QCOMPARE(plan.picture, scene % 6); break;
-        case 4: reversed << scene; QCOMPARE(plan.picture, scene % 6); break;
-        case 5: still << scene; QCOMPARE(plan.picture, scene % 6); break;
-        default: QFAIL("a frame that follows no rule");
+        case 1:
+            QCOMPARE(scene, 0);
+            break;
+        case 2:
+            spiral << scene;
+            QCOMPARE(plan.picture, 5);
+            break;
+        case 3:
+            flagged << scene;
+            QCOMPARE(plan.picture, scene % 6);
+            break;
+        case 4:
+            reversed << scene;
+            QCOMPARE(plan.picture, scene % 6);
+            break;
+        case 5:
+            still << scene;
+            QCOMPARE(plan.picture, scene % 6);
+            break;
+        default:
+            QFAIL("a frame that follows no rule");
         }
     }
     // Scene 21 plays channel 2, a flagged station: the flag rule comes before the
     // every-third-scene rule.
-    QCOMPARE(flagged, (QVector<int>{1, 9, 19, 21}));
-    QCOMPARE(spiral, (QVector<int>{5, 11, 17, 23}));
-    QCOMPARE(reversed, (QVector<int>{3, 6, 12, 15, 18, 24}));
-    QCOMPARE(still, (QVector<int>{2, 4, 7, 8, 10, 13, 14, 16, 20, 22}));
+    QCOMPARE(flagged, (QVector<int> {1, 9, 19, 21}));
+    QCOMPARE(spiral, (QVector<int> {5, 11, 17, 23}));
+    QCOMPARE(reversed, (QVector<int> {3, 6, 12, 15, 18, 24}));
+    QCOMPARE(still, (QVector<int> {2, 4, 7, 8, 10, 13, 14, 16, 20, 22}));
 }
 
 void TimelineTest::waitingFrame()
@@ -213,7 +228,8 @@ void TimelineTest::statisticsLine_data()
     QTest::newRow("a whole show") << qint64(150123) << 12000 << "time elapsed: 150, fps: 79\n";
     QTest::newRow("closed right after the start") << qint64(0) << 7 << "time elapsed: 0, fps: 7000\n";
     QTest::newRow("one ms short of a second") << qint64(998) << 100 << "time elapsed: 0, fps: 100\n";
-    QTest::newRow("frames beyond 32-bit products") << qint64(999999) << 3000000 << "time elapsed: 1000, fps: 3000\n";
+    QTest::newRow("frames beyond 32-bit products")
+        << qint64(999999) << 3000000 << "time elapsed: 1000, fps: 3000\n";
 }
 
 void TimelineTest::statisticsLine()

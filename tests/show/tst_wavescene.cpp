@@ -14,7 +14,10 @@ const int cellsPerRow = 25;
 // The corners are sums of up to 67 float steps; their rounding stays well below this.
 const float cornerTolerance = 1e-4f;
 
-bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+bool Near(float a, float b, float tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
 
 }
 
@@ -99,7 +102,7 @@ void WaveSceneTest::longStepsAreCutToATenthOfASecond()
     WaveScene cut;
     WaveScene tenth;
     SensorArray sensors;
-    const float readings[] = { 9.8f, 9.8f, 3.0f, -4.5f, -4.5f, 12.0f };
+    const float readings[] = {9.8f, 9.8f, 3.0f, -4.5f, -4.5f, 12.0f};
     for (float y : readings) {
         sensors.acceleration = QVector3D(0.5f, y, -1.0f);
         cut.UpdateFromReadings(sensors, 1.0f);

@@ -72,8 +72,8 @@ double FitTones(const std::vector<float>& stereo, int channel, const QVector<dou
             quadrature += 2 * residual[n] * std::sin(2 * pi * f * n / 48000) / count;
         }
         for (size_t n = 0; n < count; ++n)
-            residual[n] -= inPhase * std::cos(2 * pi * f * n / 48000)
-                + quadrature * std::sin(2 * pi * f * n / 48000);
+            residual[n]
+                -= inPhase * std::cos(2 * pi * f * n / 48000) + quadrature * std::sin(2 * pi * f * n / 48000);
         amplitudes->push_back(std::hypot(inPhase, quadrature));
     }
     double power = 0;
@@ -112,7 +112,7 @@ void SdrReceiverTest::toneComesThrough()
     WriteRecording(StickStation(40));
     AudioRing ring(1 << 16);
     {
-        const IqRecording::Setting setting{path.toStdString(), double(centreHz), sampleRate};
+        const IqRecording::Setting setting {path.toStdString(), double(centreHz), sampleRate};
         SdrReceiver receiver([&] { return std::make_unique<IqRecording>(setting); }, ring, stationHz,
                              FmReceiveChain::europeanDeemphasisSeconds);
         const int settled = 9600;
@@ -123,8 +123,7 @@ void SdrReceiverTest::toneComesThrough()
         stereo.erase(stereo.begin(), stereo.begin() + 2 * settled);
         double amplitude = 0;
         const double thdPlusNoise = ThdPlusNoiseDb(stereo, 0, &amplitude);
-        qInfo("1 kHz at 75 kHz deviation, 40 dB SNR: amplitude %.3f, THD+N %.1f dB", amplitude,
-              thdPlusNoise);
+        qInfo("1 kHz at 75 kHz deviation, 40 dB SNR: amplitude %.3f, THD+N %.1f dB", amplitude, thdPlusNoise);
         // Full deviation gives full scale; 50 us de-emphasis takes 0.4 dB at 1 kHz.
         QVERIFY2(amplitude > 0.85 && amplitude < 1.0, qPrintable(QString::number(amplitude)));
         QVERIFY2(thdPlusNoise < -60, qPrintable(QString::number(thdPlusNoise)));
@@ -143,14 +142,13 @@ void SdrReceiverTest::toneComesThrough()
 // its centre, and returns half a second of the stereo audio after 0.9 s
 // (time for the loop to lock and the stereo blend to open), with whether
 // the receiver then reports stereo and its strength.
-std::vector<float> SdrReceiverTest::Receive(const QByteArray& recording, double rate,
-                                         double offsetHz, double deemphasisSeconds,
-                                         bool* stereo, int* strength)
+std::vector<float> SdrReceiverTest::Receive(const QByteArray& recording, double rate, double offsetHz,
+                                            double deemphasisSeconds, bool* stereo, int* strength)
 {
     const int settled = 43200;
     const int analysed = 24000;
     WriteRecording(recording);
-    const IqRecording::Setting setting{path.toStdString(), double(centreHz), rate};
+    const IqRecording::Setting setting {path.toStdString(), double(centreHz), rate};
     AudioRing ring(1 << 17);
     SdrReceiver receiver([&] { return std::make_unique<IqRecording>(setting); }, ring,
                          int(centreHz + offsetHz), deemphasisSeconds);
@@ -186,25 +184,26 @@ void SdrReceiverTest::reception_data()
     const double america = FmReceiveChain::americanDeemphasisSeconds;
     // 1 kHz at full deviation after 50 us de-emphasis.
     const double full = 1 / std::hypot(1.0, 2 * 3.14159265358979 * 1000 * europe);
-    const QVector<double> tone{fmrecording::toneHz};
+    const QVector<double> tone {fmrecording::toneHz};
     // A neighbour 200 kHz away and 20 dB stronger: not heard at all.
     for (double rate : {1024000.0, 2048000.0, 2400000.0}) {
         for (double side : {-1.0, 1.0}) {
             const QByteArray bytes = fmrecording::Synthesise(
-                rate, 1, {Station{rate / 4, 40}, Station{rate / 4 + side * 200000, 60}}, 15);
+                rate, 1, {Station {rate / 4, 40}, Station {rate / 4 + side * 200000, 60}}, 15);
             QTest::addRow("%+.0f kHz neighbour at %.3f Msps", side * 200, rate / 1e6)
                 << bytes << rate << europe << tone << full << 0.5 << full << -60.0 << false << 80;
         }
     }
     QTest::newRow("alone at 250 ksps")
-        << fmrecording::Synthesise(250000, 1, {Station{0, 40}}, 15) << 250000.0 << europe
-        << tone << full << 0.5 << full << -60.0 << false << 80;
+        << fmrecording::Synthesise(250000, 1, {Station {0, 40}}, 15) << 250000.0 << europe << tone << full
+        << 0.5 << full << -60.0 << false << 80;
     // Left only, beside a neighbour 20 dB stronger: the right channel silent
     // by 45 dB wherever in the recording reception starts, which is where
     // the pilot loop starts from.
     for (double rate : {1024000.0, 2048000.0, 2400000.0}) {
         const QByteArray bytes = fmrecording::Synthesise(
-            rate, 1, {Station{rate / 4, 40, fmrecording::StereoTone(1, 0)}, Station{rate / 4 + 200000, 60}}, 15);
+            rate, 1, {Station {rate / 4, 40, fmrecording::StereoTone(1, 0)}, Station {rate / 4 + 200000, 60}},
+            15);
         for (double start : {0.0, 0.137, 0.391, 0.713})
             QTest::addRow("left only, stereo at %.3f Msps from %.3f s", rate / 1e6, start)
                 << StartingAt(bytes, int(start * rate)) << rate << europe << tone << 0.9 * full << 0.5
@@ -212,13 +211,16 @@ void SdrReceiverTest::reception_data()
     }
     // Too weak for stereo without hiss: mono, the tone in both channels.
     QTest::newRow("left only, stereo at 12 dB")
-        << fmrecording::Synthesise(sampleRate, 1, {Station{sampleRate / 4, 12, fmrecording::StereoTone(1, 0)}}, 15)
+        << fmrecording::Synthesise(sampleRate, 1,
+                                   {Station {sampleRate / 4, 12, fmrecording::StereoTone(1, 0)}}, 15)
         << sampleRate << europe << tone << 0.45 * full << 0.5 << 0.45 * full << -20.0 << false << 20;
     // Pre-emphasised tones come out flat with the matching de-emphasis.
-    const QVector<double> sweep{50, 1000, 5000, 10000, 15000};
+    const QVector<double> sweep {50, 1000, 5000, 10000, 15000};
     for (double seconds : {europe, america})
         QTest::addRow("de-emphasis %.0f us", seconds * 1e6)
-            << fmrecording::Synthesise(sampleRate, 1, {Station{sampleRate / 4, 40, fmrecording::PreemphasisedTones(sweep, 0.05, seconds)}}, 15)
+            << fmrecording::Synthesise(
+                   sampleRate, 1,
+                   {Station {sampleRate / 4, 40, fmrecording::PreemphasisedTones(sweep, 0.05, seconds)}}, 15)
             << sampleRate << seconds << sweep << 0.05 << 0.2 << 0.05 << 0.0 << false << 80;
 }
 

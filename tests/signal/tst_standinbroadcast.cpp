@@ -23,14 +23,13 @@ const int stationFrames = 6 * rate;
 
 // The show's channel table, in the order the show plays it.
 const int showStationsHz[20] = {
-    91100000, 102800000, 93300000, 106200000, 96200000, 105500000, 98100000,
-    92500000, 89000000, 104600000, 102300000, 88600000, 100000000, 94900000,
-    87900000, 98900000, 103700000, 94000000, 101100000, 91900000,
+    91100000, 102800000, 93300000,  106200000, 96200000,  105500000, 98100000,
+    92500000, 89000000,  104600000, 102300000, 88600000,  100000000, 94900000,
+    87900000, 98900000,  103700000, 94000000,  101100000, 91900000,
 };
 
 // A broadcast's or a programme's next frames.
-template <typename Source>
-Sound Render(Source& source, int frames)
+template <typename Source> Sound Render(Source& source, int frames)
 {
     Sound sound(size_t(frames) * 2);
     source.Render(sound.data(), frames);
@@ -53,7 +52,7 @@ struct Tuner
         reception.Render(interleaved, frames);
         gain.Apply(interleaved, frames);
     }
-    StandInReception reception{87500000};
+    StandInReception reception {87500000};
     GainRamp gain;
 };
 
@@ -97,7 +96,8 @@ float LargestJump(const Sound& sound, int fromFrame, int toFrame)
     float jump = 0.0f;
     for (int frame = std::max(fromFrame, 1); frame < toFrame; ++frame)
         for (int channel = 0; channel < 2; ++channel)
-            jump = std::max(jump, std::fabs(sound[size_t(2 * frame + channel)] - sound[size_t(2 * frame - 2 + channel)]));
+            jump = std::max(
+                jump, std::fabs(sound[size_t(2 * frame + channel)] - sound[size_t(2 * frame - 2 + channel)]));
     return jump;
 }
 
@@ -195,7 +195,8 @@ void ProgrammeAndStatic(int hz, int strength, double* programmeLufs, double* sta
     }
     const double staticPower = 2.0 * KWeighting::Power(Lufs(difference, rate));
     *staticLufs = KWeighting::Lufs(staticPower);
-    *programmeLufs = KWeighting::Lufs(std::max(KWeighting::Power(Lufs(sum, rate)) - staticPower / 2.0, 1.0e-30));
+    *programmeLufs
+        = KWeighting::Lufs(std::max(KWeighting::Power(Lufs(sum, rate)) - staticPower / 2.0, 1.0e-30));
 }
 
 // Energy above 16 kHz against that of the whole band, dB: a Hann-windowed
@@ -257,7 +258,8 @@ void StandInBroadcastTest::kinds()
     for (int band = 87500000; band <= 108000000; band += 100000)
         ++counts[int(Programme(band).StationKind())];
     for (int kind = 0; kind < Programme::kindCount; ++kind)
-        QVERIFY2(counts[kind] >= 20, qPrintable(QStringLiteral("kind %1: %2 stations").arg(kind).arg(counts[kind])));
+        QVERIFY2(counts[kind] >= 20,
+                 qPrintable(QStringLiteral("kind %1: %2 stations").arg(kind).arg(counts[kind])));
     for (int station = 0; station < 20; ++station)
         QVERIFY(Programme(showStationsHz[station]).StationKind()
                 != Programme(showStationsHz[(station + 19) % 20]).StationKind());
@@ -317,8 +319,9 @@ void StandInBroadcastTest::kickRetrigger()
         Sound struck(before.end() - 2, before.end());
         const Sound after = Render(kit, rate / 100);
         struck.insert(struck.end(), after.begin(), after.end());
-        QVERIFY2(LargestJump(struck, 0, rate / 100) <= 1.1f * ownJump,
-                 qPrintable(QStringLiteral("%1 against %2").arg(LargestJump(struck, 0, rate / 100)).arg(ownJump)));
+        QVERIFY2(
+            LargestJump(struck, 0, rate / 100) <= 1.1f * ownJump,
+            qPrintable(QStringLiteral("%1 against %2").arg(LargestJump(struck, 0, rate / 100)).arg(ownJump)));
     }
 }
 
@@ -472,8 +475,9 @@ void StandInBroadcastTest::ramps()
     Render(broadcast, rate);
     broadcast.SetStrength(40);
     const Sound weaker = Render(broadcast, rate / 4);
-    QVERIFY2(LargestJump(changes, 0, 3 * rate / 4) <= ownJump * 1.25f,
-             qPrintable(QStringLiteral("%1 against %2").arg(LargestJump(changes, 0, 3 * rate / 4)).arg(ownJump)));
+    QVERIFY2(
+        LargestJump(changes, 0, 3 * rate / 4) <= ownJump * 1.25f,
+        qPrintable(QStringLiteral("%1 against %2").arg(LargestJump(changes, 0, 3 * rate / 4)).arg(ownJump)));
     QVERIFY(LargestJump(weaker, 0, rate / 4) <= ownJump * 1.1f);
 }
 
@@ -503,7 +507,8 @@ void StandInBroadcastTest::retuneBurst()
         difference.push_back(sound[i] - otherSound[i]);
     const float ownJump = LargestJump(difference, 0, rate / 10);
     const float retuneJump = LargestJump(difference, rate / 10, int(difference.size() / 2));
-    QVERIFY2(retuneJump <= 1.5f * ownJump, qPrintable(QStringLiteral("%1 against %2").arg(retuneJump).arg(ownJump)));
+    QVERIFY2(retuneJump <= 1.5f * ownJump,
+             qPrintable(QStringLiteral("%1 against %2").arg(retuneJump).arg(ownJump)));
     QCOMPARE(std::fabs(difference.back()), 0.0f);
 
     // Static is the sound's treble: its first differences. Every

@@ -48,7 +48,8 @@ void StereoDecoderTest::locksOnPilot()
     }
     qInfo("loop at %.4f Hz, phase error %.5f rad", decoder.FrequencyHz(), decoder.PhaseError());
     QVERIFY(decoder.PilotFound());
-    QVERIFY2(std::abs(decoder.FrequencyHz() - pilotHz) < 0.1, qPrintable(QString::number(decoder.FrequencyHz(), 'f', 4)));
+    QVERIFY2(std::abs(decoder.FrequencyHz() - pilotHz) < 0.1,
+             qPrintable(QString::number(decoder.FrequencyHz(), 'f', 4)));
     QVERIFY2(std::abs(decoder.PhaseError()) < 0.01, qPrintable(QString::number(decoder.PhaseError())));
 }
 

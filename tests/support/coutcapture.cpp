@@ -1,7 +1,8 @@
 #include "support/coutcapture.h"
 
 CoutCapture::CoutCapture(std::ostream& stream)
-    : stream(stream), original(stream.rdbuf(captured.rdbuf()))
+    : stream(stream)
+    , original(stream.rdbuf(captured.rdbuf()))
 {
 }
 

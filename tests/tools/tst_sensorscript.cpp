@@ -30,12 +30,13 @@ SensorScript Read(const QByteArray& text, QString* error)
 void SensorScriptTest::holdsEachReadingUntilTheNextRow()
 {
     QString error;
-    const SensorScript script = Read("seconds,ax,ay,az,rx,ry,rz\n"
-                                     "-1, 0, 0, 9.8, 60, 0, 0\n"
-                                     "\n"
-                                     "2.5,1,2,3,70,-5,1\n"
-                                     "2.5,4,5,6,80,5,2\n",
-                                     &error);
+    const SensorScript script = Read(
+        "seconds,ax,ay,az,rx,ry,rz\n"
+        "-1, 0, 0, 9.8, 60, 0, 0\n"
+        "\n"
+        "2.5,1,2,3,70,-5,1\n"
+        "2.5,4,5,6,80,5,2\n",
+        &error);
     QVERIFY2(!script.IsEmpty(), qPrintable(error));
     QCOMPARE(script.At(-5000).rotation, QVector3D(60, 0, 0));
     QCOMPARE(script.At(2499).acceleration, QVector3D(0, 0, 9.8f));

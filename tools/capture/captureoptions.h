@@ -22,12 +22,12 @@ struct CaptureOptions
     QSize size = QSize(1280, 720);
     qint64 fromMs = 0;
     qint64 toMs = showEndMs;
-    qint64 pressAtMs = 1000;  // after the program's start, which shows the waiting screen
+    qint64 pressAtMs = 1000; // after the program's start, which shows the waiting screen
     int every = 4;
     QString out;
     Output output = Output::PngFolder;
     QString sensorsCsv;
-    bool sound = true;  // an MP4's radio track; a WAV is nothing else
+    bool sound = true; // an MP4's radio track; a WAV is nothing else
 
     // arguments include the program's name first. On Help, message is the
     // help text; on Error, a one-line reason.

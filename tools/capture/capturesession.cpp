@@ -29,7 +29,10 @@ const int framesPerInstant = SampleSource::sampleRate * CaptureOptions::frameMs 
 
 CaptureSession::CaptureSession(const CaptureOptions& options, const SensorScript& script, FrameSink* frames,
                                SoundSink* sound)
-    : options(options), script(script), frames(frames), sound(sound)
+    : options(options)
+    , script(script)
+    , frames(frames)
+    , sound(sound)
 {
 }
 
@@ -61,7 +64,8 @@ bool CaptureSession::ShowWidget(QString* error)
     waited.start();
     while (!widget->testAttribute(Qt::WA_Mapped)) {
         if (waited.elapsed() > mapTimeoutMs) {
-            *error = QStringLiteral("the window system did not show the window within %1 s").arg(mapTimeoutMs / 1000);
+            *error = QStringLiteral("the window system did not show the window within %1 s")
+                         .arg(mapTimeoutMs / 1000);
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -42,16 +42,18 @@ int RelaunchOnVirtualServer(int argc, char** argv, const QSize& size)
         return Fail(QStringLiteral("xvfb-run started no X display"));
     const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     if (xvfbRun.isEmpty())
-        return Fail(QStringLiteral("no X display (DISPLAY is unset) and no xvfb-run to make one (Debian: apt-get install xvfb xauth)"));
+        return Fail(
+            QStringLiteral("no X display (DISPLAY is unset) and no xvfb-run to make one (Debian: apt-get "
+                           "install xvfb xauth)"));
     qputenv(relaunchedMark, "1");
     const QByteArray server = QStringLiteral("-screen 0 %1x%2x24 -nolisten tcp")
                                   .arg(size.width())
                                   .arg(size.height())
                                   .toLocal8Bit();
     const QByteArray program = xvfbRun.toLocal8Bit();
-    std::vector<char*> arguments = {const_cast<char*>(program.constData()), const_cast<char*>("-a"),
-                                    const_cast<char*>("-s"), const_cast<char*>(server.constData()),
-                                    const_cast<char*>("/proc/self/exe")};
+    std::vector<char*> arguments
+        = {const_cast<char*>(program.constData()), const_cast<char*>("-a"), const_cast<char*>("-s"),
+           const_cast<char*>(server.constData()), const_cast<char*>("/proc/self/exe")};
     // /proc/self/exe names this program even when it was found through PATH;
     // xvfb-run resolves it before it starts anything else.
     char self[4096];
@@ -101,8 +103,9 @@ int main(int argc, char** argv)
     // Said before a virtual X server is started for nothing.
     if ((options.output == CaptureOptions::Output::Mp4 || options.output == CaptureOptions::Output::Gif)
         && QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
-        return Fail(QStringLiteral("ffmpeg is not installed (Debian: apt-get install ffmpeg); "
-                                   "a folder name for --out writes PNG files without it"));
+        return Fail(
+            QStringLiteral("ffmpeg is not installed (Debian: apt-get install ffmpeg); "
+                           "a folder name for --out writes PNG files without it"));
 
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return RelaunchOnVirtualServer(argc, argv, options.size);
@@ -115,8 +118,8 @@ int main(int argc, char** argv)
     std::unique_ptr<SoundSink> sound;
     // An MP4's sound is gathered in a WAV file beside it, joined to the
     // video at the end and then removed.
-    QTemporaryFile soundtrack(
-        QDir(QFileInfo(options.out).absolutePath()).filePath(QStringLiteral(".radioshow-capture-XXXXXX.wav")));
+    QTemporaryFile soundtrack(QDir(QFileInfo(options.out).absolutePath())
+                                  .filePath(QStringLiteral(".radioshow-capture-XXXXXX.wav")));
     switch (options.output) {
     case CaptureOptions::Output::PngFolder:
         frames.reset(new PngFolderSink(options.out));
@@ -127,7 +130,8 @@ int main(int argc, char** argv)
     case CaptureOptions::Output::Mp4:
         if (options.WritesSound()) {
             if (!soundtrack.open())
-                return Fail(QStringLiteral("cannot write the sound beside %1: %2").arg(options.out, soundtrack.errorString()));
+                return Fail(QStringLiteral("cannot write the sound beside %1: %2")
+                                .arg(options.out, soundtrack.errorString()));
             sound.reset(new WavFileSink(soundtrack.fileName()));
         }
         frames.reset(new FfmpegSink(options.out, FfmpegSink::Format::Mp4, options.size, options.FrameRate(),

@@ -12,13 +12,17 @@ const int pngQuality = 90;
 
 }
 
-PngFolderSink::PngFolderSink(const QString& folder) : folder(folder) {}
+PngFolderSink::PngFolderSink(const QString& folder)
+    : folder(folder)
+{
+}
 
 bool PngFolderSink::Open(QString* error)
 {
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir()) {
-        *error = QStringLiteral("--out %1 is a file, not a folder (name videos NAME.mp4 or NAME.gif)").arg(folder);
+        *error = QStringLiteral("--out %1 is a file, not a folder (name videos NAME.mp4 or NAME.gif)")
+                     .arg(folder);
         return false;
     }
     if (!QDir().mkpath(folder)) {

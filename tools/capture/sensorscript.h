@@ -14,8 +14,8 @@ class SensorScript
 public:
     struct Attitude
     {
-        QVector3D acceleration;  // m/s^2
-        QVector3D rotation;      // degrees about x, y and z
+        QVector3D acceleration; // m/s^2
+        QVector3D rotation; // degrees about x, y and z
     };
 
     // A device held up in front of the viewer, rocking gently forwards and

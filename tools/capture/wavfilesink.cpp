@@ -30,7 +30,10 @@ void Put16(QByteArray& bytes, quint16 value)
 
 }
 
-WavFileSink::WavFileSink(const QString& path) : file(path) {}
+WavFileSink::WavFileSink(const QString& path)
+    : file(path)
+{
+}
 
 bool WavFileSink::WriteHeader(quint32 bytes, QString* error)
 {
@@ -40,7 +43,7 @@ bool WavFileSink::WriteHeader(quint32 bytes, QString* error)
     Put32(header, headerBytes - 8 + bytes);
     header.append("WAVEfmt ");
     Put32(header, 16);
-    Put16(header, 1);  // PCM
+    Put16(header, 1); // PCM
     Put16(header, SampleSource::channels);
     Put32(header, SampleSource::sampleRate);
     Put32(header, SampleSource::sampleRate * frameBytes);
@@ -67,13 +70,15 @@ bool WavFileSink::Open(QString* error)
 bool WavFileSink::Write(const float* interleaved, int frames, QString* error)
 {
     const int samples = frames * SampleSource::channels;
-    if (quint64(dataBytes) + quint64(samples) * bytesPerSample > std::numeric_limits<quint32>::max() - headerBytes) {
+    if (quint64(dataBytes) + quint64(samples) * bytesPerSample
+        > std::numeric_limits<quint32>::max() - headerBytes) {
         *error = QStringLiteral("%1 would pass the 4 GB a WAV file can hold").arg(file.fileName());
         return false;
     }
     std::vector<qint16> pcm(static_cast<size_t>(samples));
     for (int sample = 0; sample < samples; ++sample)
-        pcm[size_t(sample)] = qToLittleEndian(qint16(std::lrint(std::clamp(interleaved[sample], -1.0f, 1.0f) * 32767.0f)));
+        pcm[size_t(sample)]
+            = qToLittleEndian(qint16(std::lrint(std::clamp(interleaved[sample], -1.0f, 1.0f) * 32767.0f)));
     const qint64 bytes = qint64(samples) * bytesPerSample;
     if (file.write(reinterpret_cast<const char*>(pcm.data()), bytes) != bytes) {
         *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());

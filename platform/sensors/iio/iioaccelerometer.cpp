@@ -66,9 +66,9 @@ bool ParseNumber(const QByteArray& text, double& value)
 bool ReadAxisNumber(const QDir& device, const char* axis, const char* quantity, double fallback,
                     bool zeroAllowed, double& value, QString& problem)
 {
-    const QString names[] = {
-        QStringLiteral("in_accel_%1_%2").arg(QLatin1String(axis), QLatin1String(quantity)),
-        QStringLiteral("in_accel_%1").arg(QLatin1String(quantity))};
+    const QString names[]
+        = {QStringLiteral("in_accel_%1_%2").arg(QLatin1String(axis), QLatin1String(quantity)),
+           QStringLiteral("in_accel_%1").arg(QLatin1String(quantity))};
     for (const QString& name : names) {
         QByteArray text;
         switch (ReadAttribute(device.filePath(name), text)) {
@@ -119,11 +119,13 @@ bool ReadMountMatrix(const QDir& device, std::array<double, 9>& mount, QString& 
         case attribute_state::missing:
             continue;
         case attribute_state::unreadable:
-            problem = QStringLiteral("cannot read %1 (%2)").arg(QLatin1String(name), QString::fromLocal8Bit(text));
+            problem = QStringLiteral("cannot read %1 (%2)")
+                          .arg(QLatin1String(name), QString::fromLocal8Bit(text));
             return false;
         case attribute_state::read:
             if (!ParseMountMatrix(text, mount)) {
-                problem = QStringLiteral("%1 holds %2, not a 3x3 matrix").arg(QLatin1String(name), Quoted(text));
+                problem
+                    = QStringLiteral("%1 holds %2, not a 3x3 matrix").arg(QLatin1String(name), Quoted(text));
                 return false;
             }
             return true;
@@ -176,7 +178,10 @@ void Report(const QString& folder, const QString& problem)
 } // namespace
 
 IioAccelerometer::IioAccelerometer(const QString& folder)
-    : folder(folder), scale{1, 1, 1}, offset{0, 0, 0}, mount{1, 0, 0, 0, 1, 0, 0, 0, 1}
+    : folder(folder)
+    , scale {1, 1, 1}
+    , offset {0, 0, 0}
+    , mount {1, 0, 0, 0, 1, 0, 0, 0, 1}
 {
 }
 
@@ -185,7 +190,8 @@ std::optional<IioAccelerometer> IioAccelerometer::Open(const QString& root)
     const QDir devices(root);
     // Lid before base, then in the kernel's numbering (iio:device10 after iio:device9).
     std::vector<std::tuple<bool, int, QString>> candidates;
-    const QStringList names = devices.entryList({QStringLiteral("iio:device*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList names
+        = devices.entryList({QStringLiteral("iio:device*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         candidates.emplace_back(InBase(QDir(devices.filePath(name))), DeviceNumber(name), name);
     std::sort(candidates.begin(), candidates.end());
@@ -245,7 +251,8 @@ bool IioAccelerometer::ReadAxes(QString& problem)
     const double largest = std::numeric_limits<float>::max();
     std::array<float, 3> turned;
     for (size_t row = 0; row < 3; ++row) {
-        const double value = mount[3 * row] * chip[0] + mount[3 * row + 1] * chip[1] + mount[3 * row + 2] * chip[2];
+        const double value
+            = mount[3 * row] * chip[0] + mount[3 * row + 1] * chip[1] + mount[3 * row + 2] * chip[2];
         if (!std::isfinite(value)) {
             problem = QStringLiteral("its raw values, scale and offset give no finite acceleration");
             return false;

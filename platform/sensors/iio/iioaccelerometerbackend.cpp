@@ -47,9 +47,12 @@ bool IioAccelerometerBackend::Install(const QString& root)
 }
 
 IioAccelerometerBackend::IioAccelerometerBackend(QSensor* sensor)
-    : QSensorBackend(sensor), reading(setReading<QAccelerometerReading>(nullptr)), stopping(false)
+    : QSensorBackend(sensor)
+    , reading(setReading<QAccelerometerReading>(nullptr))
+    , stopping(false)
 {
-    setDescription(QStringLiteral("accelerometer of the kernel's Industrial I/O subsystem, read through sysfs"));
+    setDescription(
+        QStringLiteral("accelerometer of the kernel's Industrial I/O subsystem, read through sysfs"));
     const int rate = int(1000 / sampleInterval.count());
     addDataRate(rate, rate);
 }

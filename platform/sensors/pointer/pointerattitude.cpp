@@ -52,7 +52,7 @@ device_attitude pointer_attitude(const QPoint& pointer, const QRect& screen)
     const double across = OffsetFromMiddle(pointer.x(), screen.x(), screen.width());
     const double down = OffsetFromMiddle(pointer.y(), screen.y(), screen.height());
     const QVector3D rotation(float(60.0 - 30.0 * down), float(22.0 * across), 0.0f);
-    return device_attitude{rotation, resting_acceleration(rotation)};
+    return device_attitude {rotation, resting_acceleration(rotation)};
 }
 
 void InstallPointerAttitudeSensors()
@@ -63,7 +63,8 @@ void InstallPointerAttitudeSensors()
     // it, which must not pass for a device of the system's own.
     bool missing[2];
     for (int index = 0; index < 2; ++index) {
-        missing[index] = !QSensorManager::isBackendRegistered(types[index], PointerAttitudeBackend::identifier)
+        missing[index]
+            = !QSensorManager::isBackendRegistered(types[index], PointerAttitudeBackend::identifier)
             && !HasWorkingBackEnd(types[index]);
     }
     for (int index = 0; index < 2; ++index) {

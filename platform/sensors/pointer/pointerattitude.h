@@ -8,7 +8,7 @@
 // What an accelerometer and a rotation sensor report for one device attitude.
 struct device_attitude
 {
-    QVector3D rotation;     // degrees about the device's x, y and z axes
+    QVector3D rotation; // degrees about the device's x, y and z axes
     QVector3D acceleration; // m/s² along the device's x, y and z axes
 };
 

@@ -11,7 +11,9 @@
 const char PointerAttitudeBackend::identifier[] = "radioshow.pointerattitude";
 
 PointerAttitudeBackend::PointerAttitudeBackend(QSensor* sensor)
-    : QSensorBackend(sensor), accelerationReading(nullptr), rotationReading(nullptr)
+    : QSensorBackend(sensor)
+    , accelerationReading(nullptr)
+    , rotationReading(nullptr)
 {
     if (sensor->type() == QAccelerometer::type)
         accelerationReading = setReading<QAccelerometerReading>(nullptr);
@@ -52,8 +54,7 @@ void PointerAttitudeBackend::Sample()
         accelerationReading->setY(attitude.acceleration.y());
         accelerationReading->setZ(attitude.acceleration.z());
     } else {
-        rotationReading->setFromEuler(attitude.rotation.x(), attitude.rotation.y(),
-                                      attitude.rotation.z());
+        rotationReading->setFromEuler(attitude.rotation.x(), attitude.rotation.y(), attitude.rotation.z());
     }
     newReadingAvailable();
 }

@@ -5,7 +5,10 @@
 #include <QAccelerometer>
 
 ScriptedAttitudeBackend::ScriptedAttitudeBackend(QSensor* sensor)
-    : QSensorBackend(sensor), started(false), accelerationReading(nullptr), rotationReading(nullptr)
+    : QSensorBackend(sensor)
+    , started(false)
+    , accelerationReading(nullptr)
+    , rotationReading(nullptr)
 {
     if (sensor->type() == QAccelerometer::type)
         accelerationReading = setReading<QAccelerometerReading>(nullptr);

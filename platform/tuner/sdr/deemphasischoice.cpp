@@ -15,15 +15,17 @@ const char* const variable = "RADIOSHOW_FM_DEEMPHASIS";
 
 double ForTerritory(const QString& code)
 {
-    static const QStringList seventyFive = QStringLiteral(
-        // North and Central America
-        "US CA MX GL PM BM BZ CR SV GT HN NI PA "
-        // The Caribbean
-        "AG AI AW BS BB BQ VG KY CU CW DM DO GD GP HT JM MQ MS PR BL KN LC MF VC SX TT TC VI "
-        // South America
-        "AR BO BR CL CO EC FK GF GY PY PE SR UY VE "
-        // South Korea
-        "KR").split(QLatin1Char(' '));
+    static const QStringList seventyFive
+        = QStringLiteral(
+              // North and Central America
+              "US CA MX GL PM BM BZ CR SV GT HN NI PA "
+              // The Caribbean
+              "AG AI AW BS BB BQ VG KY CU CW DM DO GD GP HT JM MQ MS PR BL KN LC MF VC SX TT TC VI "
+              // South America
+              "AR BO BR CL CO EC FK GF GY PY PE SR UY VE "
+              // South Korea
+              "KR")
+              .split(QLatin1Char(' '));
     return seventyFive.contains(code.toUpper()) ? FmReceiveChain::americanDeemphasisSeconds
                                                 : FmReceiveChain::europeanDeemphasisSeconds;
 }

@@ -75,9 +75,8 @@ bool SdrTunerControl::isStereo() const
 
 QString SdrTunerControl::errorString() const
 {
-    return error() == QRadioTuner::OutOfRangeError
-        ? QStringLiteral("the SDR tuner receives the FM band only")
-        : QString();
+    return error() == QRadioTuner::OutOfRangeError ? QStringLiteral("the SDR tuner receives the FM band only")
+                                                   : QString();
 }
 
 // The stereo indication rides on the strength's report.

@@ -10,13 +10,11 @@ namespace {
 
 int SnapToBand(int hz)
 {
-    const qint64 clamped = qBound<qint64>(StandInTunerControl::bandStartHz, hz,
-                                          StandInTunerControl::bandEndHz);
-    const qint64 steps = (clamped - StandInTunerControl::bandStartHz
-                          + StandInTunerControl::stepHz / 2)
+    const qint64 clamped
+        = qBound<qint64>(StandInTunerControl::bandStartHz, hz, StandInTunerControl::bandEndHz);
+    const qint64 steps = (clamped - StandInTunerControl::bandStartHz + StandInTunerControl::stepHz / 2)
         / StandInTunerControl::stepHz;
-    return static_cast<int>(StandInTunerControl::bandStartHz
-                            + steps * StandInTunerControl::stepHz);
+    return static_cast<int>(StandInTunerControl::bandStartHz + steps * StandInTunerControl::stepHz);
 }
 
 }

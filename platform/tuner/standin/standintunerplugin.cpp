@@ -28,6 +28,9 @@ QRadioTunerControl* MakeStandInControl(QObject* parent)
     return InstalledFactory() ? InstalledFactory()(parent) : new StandInTunerControl(parent);
 }
 
-StandInTunerPlugin::StandInTunerPlugin() : TunerPlugin(MakeStandInControl) {}
+StandInTunerPlugin::StandInTunerPlugin()
+    : TunerPlugin(MakeStandInControl)
+{
+}
 
 #include "moc_standintunerplugin.cpp"

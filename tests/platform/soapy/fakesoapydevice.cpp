@@ -33,10 +33,7 @@ class FakeSoapyDevice : public SoapySDR::Device
 public:
     std::string getDriverKey() const override { return "radioshowfake"; }
     std::string getHardwareKey() const override { return "radioshowfake"; }
-    size_t getNumChannels(const int direction) const override
-    {
-        return direction == SOAPY_SDR_RX ? 1 : 0;
-    }
+    size_t getNumChannels(const int direction) const override { return direction == SOAPY_SDR_RX ? 1 : 0; }
     std::vector<std::string> getStreamFormats(const int, const size_t) const override
     {
         return {SOAPY_SDR_CF32};
@@ -58,22 +55,21 @@ public:
     {
         return {SoapySDR::Range(24e6, 1766e6)};
     }
-    void setFrequency(const int, const size_t, const double frequency,
-                      const SoapySDR::Kwargs&) override
+    void setFrequency(const int, const size_t, const double frequency, const SoapySDR::Kwargs&) override
     {
         centreHz = frequency;
     }
     double getFrequency(const int, const size_t) const override { return centreHz; }
 
     bool hasGainMode(const int, const size_t) const override { return true; }
-    void setGainMode(const int, const size_t, const bool) override {}
+    void setGainMode(const int, const size_t, const bool) override { }
 
     SoapySDR::Stream* setupStream(const int, const std::string&, const std::vector<size_t>&,
                                   const SoapySDR::Kwargs&) override
     {
         return reinterpret_cast<SoapySDR::Stream*>(this);
     }
-    void closeStream(SoapySDR::Stream*) override {}
+    void closeStream(SoapySDR::Stream*) override { }
     int activateStream(SoapySDR::Stream*, const int, const long long, const size_t) override
     {
         start = std::chrono::steady_clock::now();
@@ -82,8 +78,8 @@ public:
     }
     int deactivateStream(SoapySDR::Stream*, const int, const long long) override { return 0; }
 
-    int readStream(SoapySDR::Stream*, void* const* buffers, const size_t count, int& flags,
-                   long long&, const long timeoutUs) override
+    int readStream(SoapySDR::Stream*, void* const* buffers, const size_t count, int& flags, long long&,
+                   const long timeoutUs) override
     {
         flags = 0;
         const auto timeout = std::chrono::microseconds(timeoutUs);
@@ -94,7 +90,7 @@ public:
         }
         const auto due = start
             + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>((delivered + count) / sampleRate));
+                             std::chrono::duration<double>((delivered + count) / sampleRate));
         if (due - std::chrono::steady_clock::now() > timeout) {
             std::this_thread::sleep_for(timeout);
             return SOAPY_SDR_TIMEOUT;
@@ -104,7 +100,8 @@ public:
         const double amplitude = std::sqrt(channelNoisePower * std::pow(10.0, stationSnrDb / 10));
         std::normal_distribution<double> noise(0.0, std::sqrt(channelNoisePower * sampleRate / 200e3 / 2));
         for (size_t i = 0; i < count; ++i) {
-            carrierPhase = std::remainder(carrierPhase + 2 * pi * (stationHz - centreHz) / sampleRate, 2 * pi);
+            carrierPhase
+                = std::remainder(carrierPhase + 2 * pi * (stationHz - centreHz) / sampleRate, 2 * pi);
             tonePhase = std::remainder(tonePhase + 2 * pi * 1000 / sampleRate, 2 * pi);
             const std::complex<double> sample = std::polar(amplitude, carrierPhase + 75 * std::sin(tonePhase))
                 + std::complex<double>(noise(generator), noise(generator));
@@ -121,7 +118,7 @@ private:
     double tonePhase = 0;
     long long delivered = 0;
     std::chrono::steady_clock::time_point start;
-    std::mt19937_64 generator{42};
+    std::mt19937_64 generator {42};
 };
 
 SoapySDR::KwargsList FindFake(const SoapySDR::Kwargs&)
@@ -144,7 +141,7 @@ public:
     {
         return {SoapySDR::Range(8000, 48000)};
     }
-    void setSampleRate(const int, const size_t, const double) override {}
+    void setSampleRate(const int, const size_t, const double) override { }
     double getSampleRate(const int, const size_t) const override { return 48000; }
 };
 

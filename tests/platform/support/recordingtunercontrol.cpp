@@ -17,19 +17,33 @@ void RecordingTunerControl::ReportStrength(int strength)
     emit signalStrengthChanged(strength);
 }
 
-QRadioTuner::State RecordingTunerControl::state() const { return runState; }
-QRadioTuner::Band RecordingTunerControl::band() const { return tunedBand; }
+QRadioTuner::State RecordingTunerControl::state() const
+{
+    return runState;
+}
+QRadioTuner::Band RecordingTunerControl::band() const
+{
+    return tunedBand;
+}
 
 void RecordingTunerControl::setBand(QRadioTuner::Band band)
 {
-    log << (band == QRadioTuner::FM ? QStringLiteral("band FM")
-                                    : QStringLiteral("band %1").arg(int(band)));
+    log << (band == QRadioTuner::FM ? QStringLiteral("band FM") : QStringLiteral("band %1").arg(int(band)));
     tunedBand = band;
 }
 
-bool RecordingTunerControl::isBandSupported(QRadioTuner::Band) const { return true; }
-int RecordingTunerControl::frequency() const { return tunedHz; }
-int RecordingTunerControl::frequencyStep(QRadioTuner::Band) const { return 1; }
+bool RecordingTunerControl::isBandSupported(QRadioTuner::Band) const
+{
+    return true;
+}
+int RecordingTunerControl::frequency() const
+{
+    return tunedHz;
+}
+int RecordingTunerControl::frequencyStep(QRadioTuner::Band) const
+{
+    return 1;
+}
 
 QPair<int, int> RecordingTunerControl::frequencyRange(QRadioTuner::Band) const
 {
@@ -42,16 +56,28 @@ void RecordingTunerControl::setFrequency(int hz)
     tunedHz = hz;
 }
 
-bool RecordingTunerControl::isStereo() const { return false; }
-QRadioTuner::StereoMode RecordingTunerControl::stereoMode() const { return QRadioTuner::Auto; }
+bool RecordingTunerControl::isStereo() const
+{
+    return false;
+}
+QRadioTuner::StereoMode RecordingTunerControl::stereoMode() const
+{
+    return QRadioTuner::Auto;
+}
 
 void RecordingTunerControl::setStereoMode(QRadioTuner::StereoMode mode)
 {
     log << QStringLiteral("stereo mode %1").arg(int(mode));
 }
 
-int RecordingTunerControl::signalStrength() const { return lastStrength; }
-int RecordingTunerControl::volume() const { return outputVolume; }
+int RecordingTunerControl::signalStrength() const
+{
+    return lastStrength;
+}
+int RecordingTunerControl::volume() const
+{
+    return outputVolume;
+}
 
 void RecordingTunerControl::setVolume(int volume)
 {
@@ -59,7 +85,10 @@ void RecordingTunerControl::setVolume(int volume)
     outputVolume = volume;
 }
 
-bool RecordingTunerControl::isMuted() const { return muted; }
+bool RecordingTunerControl::isMuted() const
+{
+    return muted;
+}
 
 void RecordingTunerControl::setMuted(bool mute)
 {
@@ -67,16 +96,28 @@ void RecordingTunerControl::setMuted(bool mute)
     muted = mute;
 }
 
-bool RecordingTunerControl::isSearching() const { return false; }
-void RecordingTunerControl::searchForward() { log << QStringLiteral("search forward"); }
-void RecordingTunerControl::searchBackward() { log << QStringLiteral("search backward"); }
+bool RecordingTunerControl::isSearching() const
+{
+    return false;
+}
+void RecordingTunerControl::searchForward()
+{
+    log << QStringLiteral("search forward");
+}
+void RecordingTunerControl::searchBackward()
+{
+    log << QStringLiteral("search backward");
+}
 
 void RecordingTunerControl::searchAllStations(QRadioTuner::SearchMode)
 {
     log << QStringLiteral("search all");
 }
 
-void RecordingTunerControl::cancelSearch() { log << QStringLiteral("cancel search"); }
+void RecordingTunerControl::cancelSearch()
+{
+    log << QStringLiteral("cancel search");
+}
 
 void RecordingTunerControl::start()
 {
@@ -90,5 +131,11 @@ void RecordingTunerControl::stop()
     runState = QRadioTuner::StoppedState;
 }
 
-QRadioTuner::Error RecordingTunerControl::error() const { return QRadioTuner::NoError; }
-QString RecordingTunerControl::errorString() const { return QString(); }
+QRadioTuner::Error RecordingTunerControl::error() const
+{
+    return QRadioTuner::NoError;
+}
+QString RecordingTunerControl::errorString() const
+{
+    return QString();
+}

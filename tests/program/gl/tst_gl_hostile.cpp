@@ -94,13 +94,16 @@ void GlHostileTest::wildRotationKeepsTheCameraInItsLimits_data()
     QTest::addColumn<QVector3D>("rotation");
     QTest::addColumn<bool>("running");
     const QVector3D readings[] = {
-        QVector3D(notANumber, notANumber, notANumber),         QVector3D(infinity, -infinity, 0.0f),
-        QVector3D(-infinity, infinity, notANumber), QVector3D(1e30f, -1e30f, 1e30f),
-        QVector3D(-1e30f, 1e30f, 0.0f),   QVector3D(725.0f, -900.0f, 3600.0f),
+        QVector3D(notANumber, notANumber, notANumber),
+        QVector3D(infinity, -infinity, 0.0f),
+        QVector3D(-infinity, infinity, notANumber),
+        QVector3D(1e30f, -1e30f, 1e30f),
+        QVector3D(-1e30f, 1e30f, 0.0f),
+        QVector3D(725.0f, -900.0f, 3600.0f),
         QVector3D(-1000.0f, 181.0f, -540.0f),
     };
-    const char* const names[] = { "NaN", "+inf/-inf", "-inf/+inf", "1e30/-1e30", "-1e30/1e30",
-                                  "725/-900", "-1000/181" };
+    const char* const names[]
+        = {"NaN", "+inf/-inf", "-inf/+inf", "1e30/-1e30", "-1e30/1e30", "725/-900", "-1000/181"};
     for (int reading = 0; reading < 7; ++reading) {
         QTest::newRow(qPrintable(QString("%1, waiting").arg(names[reading]))) << readings[reading] << false;
         QTest::newRow(qPrintable(QString("%1, running").arg(names[reading]))) << readings[reading] << true;
@@ -140,8 +143,10 @@ void GlHostileTest::wildRotationKeepsTheCameraInItsLimits()
         QVERIFY2(std::isfinite(camera.Pitch()) && std::isfinite(camera.Roll())
                      && std::isfinite(camera.PitchSpeed()) && std::isfinite(camera.RollSpeed()),
                  qPrintable(QString("frame %1").arg(frame)));
-        QVERIFY2(camera.Pitch() >= -60.0f && camera.Pitch() <= 8.0f, qPrintable(QString::number(camera.Pitch())));
-        QVERIFY2(camera.Roll() >= -22.0f && camera.Roll() <= 22.0f, qPrintable(QString::number(camera.Roll())));
+        QVERIFY2(camera.Pitch() >= -60.0f && camera.Pitch() <= 8.0f,
+                 qPrintable(QString::number(camera.Pitch())));
+        QVERIFY2(camera.Roll() >= -22.0f && camera.Roll() <= 22.0f,
+                 qPrintable(QString::number(camera.Roll())));
     }
     QCOMPARE(show.Picture(), level);
 }
@@ -194,7 +199,7 @@ void GlHostileTest::aFloodOfReportsBetweenTwoFramesChangesNothingDrawn()
     const QImage single = show.Picture();
     QVERIFY(DistinctColours(single) > 100);
 
-    const int extremes[] = { INT_MIN, -1, 101, INT_MAX, 0 };
+    const int extremes[] = {INT_MIN, -1, 101, INT_MAX, 0};
     for (int report = 0; report < 10000; ++report)
         control.ReportStrength(extremes[report % 5]);
     control.ReportStrength(64);
@@ -213,8 +218,14 @@ void GlHostileTest::picturesThatAreNoPictures_data()
 
     // A PNG header announcing 60000 x 60000 pixels, and nothing behind it.
     QByteArray giant = png.left(33);
-    giant[16] = 0; giant[17] = 0; giant[18] = char(0xea); giant[19] = 0x60;
-    giant[20] = 0; giant[21] = 0; giant[22] = char(0xea); giant[23] = 0x60;
+    giant[16] = 0;
+    giant[17] = 0;
+    giant[18] = char(0xea);
+    giant[19] = 0x60;
+    giant[20] = 0;
+    giant[21] = 0;
+    giant[22] = char(0xea);
+    giant[23] = 0x60;
 
     const QString truncated = folder.filePath("truncated.png");
     const QString empty = folder.filePath("empty.png");
@@ -277,12 +288,10 @@ void GlHostileTest::shaderFilesThatAreNoShaders_data()
     QTest::newRow("missing vertex shader") << folder.filePath("absent.vs") << empty << QString("vs: \n");
     // A directory opens, and its first read fails: the space of that read is all.
     QTest::newRow("vertex shader is a directory") << folder.path() << empty << QString("vs:  \n");
-    QTest::newRow("huge vertex shader")
-        << hugePath << empty << QString("vs: \n");
+    QTest::newRow("huge vertex shader") << hugePath << empty << QString("vs: \n");
     QTest::newRow("fragment shader is a directory")
         << shippedVertexShader << folder.path() << QString("fs:  \n");
-    QTest::newRow("huge fragment shader")
-        << shippedVertexShader << hugePath << QString("fs: \n");
+    QTest::newRow("huge fragment shader") << shippedVertexShader << hugePath << QString("fs: \n");
 }
 
 void GlHostileTest::shaderFilesThatAreNoShaders()

@@ -274,7 +274,7 @@ void ShowWidgetTest::theWindowsTimersAndButtonDriveTheShow()
         QVERIFY(timer->isActive() && !timer->isSingleShot());
         timers.insert(timer->interval(), timer);
     }
-    QCOMPARE(timers.keys(), (QList<int>{10, 100}));
+    QCOMPARE(timers.keys(), (QList<int> {10, 100}));
 
     QPushButton* button = window.findChild<QPushButton*>();
     QLayout* layout = window.centralWidget()->layout();

@@ -70,7 +70,8 @@ double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 {
     const QPointF ab = b - a;
     const double lengthSquared = QPointF::dotProduct(ab, ab);
-    const double t = lengthSquared > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / lengthSquared, 1.0) : 0.0;
+    const double t
+        = lengthSquared > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / lengthSquared, 1.0) : 0.0;
     const QPointF nearest = a + t * ab;
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
@@ -196,11 +197,7 @@ void GlLineSceneTest::shaderSourcesAreTheScenesOwn()
         "    gl_PointSize = 5.0 * soft;}",
     };
     const QStringList fragmentLines = {
-        "varying mediump vec4 color;",
-        "void main(void)",
-        "{",
-        "    gl_FragColor = color;",
-        "}",
+        "varying mediump vec4 color;", "void main(void)", "{", "    gl_FragColor = color;", "}",
     };
     QCOMPARE(QString::fromLatin1(LineScene::VertexShaderSource()), vertexLines.join('\n') + '\n');
     QCOMPARE(QString::fromLatin1(LineScene::FragmentShaderSource()), fragmentLines.join('\n') + '\n');
@@ -268,7 +265,8 @@ void GlLineSceneTest::noPhaseDrawsTheLitLinesBlack()
     const QMatrix4x4 view = LookingAt(TurnedLitStart(0, 0));
     auto drawOverBackground = [&](float phase) {
         return surface->Render([&] {
-            glClearColor(qRed(background) / 255.0f, qGreen(background) / 255.0f, qBlue(background) / 255.0f, 1);
+            glClearColor(qRed(background) / 255.0f, qGreen(background) / 255.0f, qBlue(background) / 255.0f,
+                         1);
             glClear(GL_COLOR_BUFFER_BIT);
             scene->Paint(view, 0.0f, 0.0f, phase, 3u);
         });

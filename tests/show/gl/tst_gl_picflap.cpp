@@ -98,7 +98,8 @@ QRgb ShadedColour(double s, double t, double mix, double phase)
 QString Describe(int x, int y, QRgb drawn, QRgb expected)
 {
     return QString::fromLatin1("pixel (%1, %2): drawn #%3, expected #%4")
-        .arg(x).arg(y)
+        .arg(x)
+        .arg(y)
         .arg(drawn & 0xffffff, 6, 16, QLatin1Char('0'))
         .arg(expected & 0xffffff, 6, 16, QLatin1Char('0'));
 }
@@ -177,8 +178,10 @@ QImage TestPicFlap::Draw(float scale, float angle, float noiseMix, float dataW, 
 void TestPicFlap::loadBuildsTheSquare()
 {
     const QVector<QVector3D> corners = {
-        QVector3D(-1.0f, -1.0f, 0.1f), QVector3D(-1.0f, 1.0f, 0.1f),
-        QVector3D(1.0f, -1.0f, 0.1f), QVector3D(1.0f, 1.0f, 0.1f),
+        QVector3D(-1.0f, -1.0f, 0.1f),
+        QVector3D(-1.0f, 1.0f, 0.1f),
+        QVector3D(1.0f, -1.0f, 0.1f),
+        QVector3D(1.0f, 1.0f, 0.1f),
     };
     QCOMPARE(flap->Vertices(), corners);
     QCOMPARE(flap->Normals(), QVector<QVector3D>(4, QVector3D(0.0f, 1.0f, 0.0f)));
@@ -194,14 +197,16 @@ void TestPicFlap::secondLoadKeepsTheScene()
     QCOMPARE(reloaded.findChildren<QGLShader*>().size(), 2);
 
     const QImage once = Draw(1.0f, 0.0f, 0.3f, 0.0f, 1.1f, 0.0f);
-    const QImage twice = surface->Render([&] { reloaded.Paint(picture, 1.0f, 0.0f, 0.3f, 0.0f, 1.1f, 0.0f); });
+    const QImage twice
+        = surface->Render([&] { reloaded.Paint(picture, 1.0f, 0.0f, 0.3f, 0.0f, 1.1f, 0.0f); });
     QCOMPARE(twice, once);
 }
 
 void TestPicFlap::paintBeforeLoadDrawsNothing()
 {
     PicFlap unloaded;
-    const QImage drawn = surface->Render([&] { unloaded.Paint(picture, 1.0f, 0.0f, 0.0f, 0.0f, 1.1f, 0.0f); });
+    const QImage drawn
+        = surface->Render([&] { unloaded.Paint(picture, 1.0f, 0.0f, 0.0f, 0.0f, 1.1f, 0.0f); });
     QImage black(surfaceWidth, surfaceHeight, QImage::Format_RGB32);
     black.fill(Qt::black);
     QCOMPARE(drawn, black);
@@ -225,7 +230,8 @@ void TestPicFlap::pictureFillsTheViewport()
         for (int x = 0; x < surfaceWidth; ++x) {
             const QRgb expected = TexelColour(x / pixelsPerColumn, y / pixelsPerRow);
             const QRgb got = drawn.pixel(x, y);
-            QVERIFY2(ColourDistance(got, expected) <= quantisationTolerance, qPrintable(Describe(x, y, got, expected)));
+            QVERIFY2(ColourDistance(got, expected) <= quantisationTolerance,
+                     qPrintable(Describe(x, y, got, expected)));
         }
     }
     for (int pixel = 0; pixel < surfaceWidth * surfaceHeight; ++pixel)
@@ -271,7 +277,8 @@ void TestPicFlap::pictureFollowsScaleAndAngle()
             const bool inside = u > 0.0 && u < 1.0 && v > 0.0 && v < 1.0;
             const QRgb expected = inside ? PictureAt(u, v) : qRgb(0, 0, 0);
             const QRgb got = drawn.pixel(x, y);
-            QVERIFY2(ColourDistance(got, expected) <= quantisationTolerance, qPrintable(Describe(x, y, got, expected)));
+            QVERIFY2(ColourDistance(got, expected) <= quantisationTolerance,
+                     qPrintable(Describe(x, y, got, expected)));
             ++compared;
         }
     }
@@ -284,7 +291,8 @@ void TestPicFlap::pulsedSquareCoversTheViewport_data()
     QTest::addColumn<float>("angle");
     const float scales[] = {1.42f, 1.75f};
     // The show turns the flap by its clock in milliseconds times 290, 280 or -200.
-    const float angles[] = {0.0f, 30.0f, 45.0f, 135.0f, 225.0f, 315.0f, 290.0f * 151234.0f, -200.0f * 3001.0f};
+    const float angles[]
+        = {0.0f, 30.0f, 45.0f, 135.0f, 225.0f, 315.0f, 290.0f * 151234.0f, -200.0f * 3001.0f};
     for (float scale : scales) {
         for (float angle : angles)
             QTest::addRow("scale %g, angle %g", double(scale), double(angle)) << scale << angle;
@@ -298,7 +306,8 @@ void TestPicFlap::pulsedSquareCoversTheViewport()
     const QImage drawn = Draw(scale, angle, 0.0f, 0.0f, 1.1f, 0.0f);
     for (int y = 0; y < surfaceHeight; ++y) {
         for (int x = 0; x < surfaceWidth; ++x)
-            QVERIFY2(!IsBlack(drawn.pixel(x, y)), qPrintable(QString::fromLatin1("pixel (%1, %2) uncovered").arg(x).arg(y)));
+            QVERIFY2(!IsBlack(drawn.pixel(x, y)),
+                     qPrintable(QString::fromLatin1("pixel (%1, %2) uncovered").arg(x).arg(y)));
     }
 }
 
@@ -343,7 +352,8 @@ void TestPicFlap::noiseFollowsTheSine()
                 continue;
             const QRgb expected = ShadedColour(s, t, noiseMix, phase);
             const QRgb got = drawn.pixel(x, y);
-            QVERIFY2(ColourDistance(got, expected) <= noiseTolerance, qPrintable(Describe(x, y, got, expected)));
+            QVERIFY2(ColourDistance(got, expected) <= noiseTolerance,
+                     qPrintable(Describe(x, y, got, expected)));
             ++sampled;
         }
     }
@@ -420,7 +430,8 @@ void TestPicFlap::droppedNormalLocationDrawsCorrectly()
     const QImage drawn = Draw(1.0f, 0.0f, 0.0f, 0.0f, 1.1f, 0.0f);
     for (int y = 0; y < surfaceHeight; y += surfaceHeight / pictureHeight) {
         for (int x = 0; x < surfaceWidth; x += surfaceWidth / pictureWidth) {
-            const QRgb expected = TexelColour(x * pictureWidth / surfaceWidth, y * pictureHeight / surfaceHeight);
+            const QRgb expected
+                = TexelColour(x * pictureWidth / surfaceWidth, y * pictureHeight / surfaceHeight);
             QVERIFY(ColourDistance(drawn.pixel(x, y), expected) <= quantisationTolerance);
         }
     }
@@ -445,7 +456,8 @@ void TestPicFlap::paintRestoresTheGlState()
     QFETCH(bool, cullFace);
     surface->Render([&] {
         QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
-        const auto set = [](GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); };
+        const auto set
+            = [](GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); };
         set(GL_DEPTH_TEST, depthTest);
         set(GL_BLEND, blend);
         set(GL_CULL_FACE, cullFace);
@@ -453,8 +465,7 @@ void TestPicFlap::paintRestoresTheGlState()
         glBindTexture(GL_TEXTURE_2D, 0);
         GLint viewportBefore[4];
         glGetIntegerv(GL_VIEWPORT, viewportBefore);
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) { }
 
         flap->Paint(picture, 1.42f, 12.0f, 0.3f, 1.0f, 1.1f, 500.0f);
 
@@ -478,7 +489,8 @@ void TestPicFlap::paintRestoresTheGlState()
         glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributeCount);
         for (GLuint attribute = 0; attribute < GLuint(attributeCount); ++attribute) {
             gl->glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
-            QVERIFY2(value == GL_FALSE, qPrintable(QString::fromLatin1("attribute array %1 left enabled").arg(attribute)));
+            QVERIFY2(value == GL_FALSE,
+                     qPrintable(QString::fromLatin1("attribute array %1 left enabled").arg(attribute)));
         }
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);

@@ -62,7 +62,10 @@ int LitPixels(const QImage& image)
 class CoutCapture
 {
 public:
-    CoutCapture() : previous(std::cout.rdbuf(captured.rdbuf())) {}
+    CoutCapture()
+        : previous(std::cout.rdbuf(captured.rdbuf()))
+    {
+    }
     ~CoutCapture() { std::cout.rdbuf(previous); }
     std::string Text() const { return captured.str(); }
 
@@ -116,7 +119,8 @@ void GlWaveSceneTest::initTestCase()
     shippedFragment = QStringLiteral(SHADER_DIR "/wave_shader.fs");
     QVERIFY(QFile::exists(shippedVertex) && QFile::exists(shippedFragment));
     WriteFile("broken.vs", "void main(void) { gl_Position = undefinedName; }\n");
-    WriteFile("broken.fs", "precision mediump float; void main(void)\n{\n\tgl_FragColor = undefinedName;\n}\n");
+    WriteFile("broken.fs",
+              "precision mediump float; void main(void)\n{\n\tgl_FragColor = undefinedName;\n}\n");
 }
 
 void GlWaveSceneTest::cleanupTestCase()
@@ -135,12 +139,16 @@ void GlWaveSceneTest::failedShaderStopsLoading_data()
     QTest::newRow("vertex shader does not compile")
         << broken + ".vs" << shippedFragment
         << QByteArray("vs: void main(void) { gl_Position = undefinedName; }  \n") << 1;
-    QTest::newRow("vertex shader file missing") << missing + ".vs" << shippedFragment << QByteArray("vs: \n") << 1;
-    QTest::newRow("vertex shader path is a directory") << dir.path() << shippedFragment << QByteArray("vs:  \n") << 1;
+    QTest::newRow("vertex shader file missing")
+        << missing + ".vs" << shippedFragment << QByteArray("vs: \n") << 1;
+    QTest::newRow("vertex shader path is a directory")
+        << dir.path() << shippedFragment << QByteArray("vs:  \n") << 1;
     QTest::newRow("fragment shader does not compile")
         << shippedVertex << broken + ".fs"
-        << QByteArray("fs: precision mediump float; void main(void) { gl_FragColor = undefinedName; }  \n") << 2;
-    QTest::newRow("fragment shader file missing") << shippedVertex << missing + ".fs" << QByteArray("fs: \n") << 2;
+        << QByteArray("fs: precision mediump float; void main(void) { gl_FragColor = undefinedName; }  \n")
+        << 2;
+    QTest::newRow("fragment shader file missing")
+        << shippedVertex << missing + ".fs" << QByteArray("fs: \n") << 2;
 }
 
 void GlWaveSceneTest::failedShaderStopsLoading()
@@ -223,11 +231,14 @@ void GlWaveSceneTest::flatGridCoversHalfOfEveryCell()
             const QRgb opposite = image.pixel(PixelAbove(x + 0.75f * step, z + 0.75f * step));
             QVERIFY2(ColourDistance(inside, expected) <= colourTolerance,
                      qPrintable(QString("row %1 cell %2: %3 against %4")
-                                    .arg(row).arg(cell).arg(inside, 6, 16).arg(expected, 6, 16)));
+                                    .arg(row)
+                                    .arg(cell)
+                                    .arg(inside, 6, 16)
+                                    .arg(expected, 6, 16)));
             QVERIFY2((opposite & 0xffffff) == 0, qPrintable(QString("row %1 cell %2").arg(row).arg(cell)));
         }
     }
-    const float margins[][2] = { { -17.3f, 0.0f }, { 17.4f, 0.0f }, { 0.0f, -6.6f }, { 0.0f, 6.9f } };
+    const float margins[][2] = {{-17.3f, 0.0f}, {17.4f, 0.0f}, {0.0f, -6.6f}, {0.0f, 6.9f}};
     for (const auto& point : margins)
         QCOMPARE(image.pixel(PixelAbove(point[0], point[1])) & 0xffffff, 0u);
 }

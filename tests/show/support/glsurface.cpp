@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 GlSurface::GlSurface(int width, int height)
-    : width(width), height(height)
+    : width(width)
+    , height(height)
 {
     widget.resize(width, height);
     widget.makeCurrent();

@@ -9,21 +9,21 @@ namespace fmrecording {
 
 namespace {
 
-const double pi = 3.14159265358979323846;
-// The noise's power in a 200 kHz channel; the strongest station of the tests
-// (40 dB) then peaks near half of the 8-bit range.
-const double channelNoisePower = 1.2e-5;
-const double channelHz = 200000;
-const double pilotShare = 0.1;
-// As a receiver's gain would, the recording is scaled down where its
-// carriers and noise (to three standard deviations) would exceed this share
-// of the 8-bit range.
-const double headroom = 0.9;
+    const double pi = 3.14159265358979323846;
+    // The noise's power in a 200 kHz channel; the strongest station of the tests
+    // (40 dB) then peaks near half of the 8-bit range.
+    const double channelNoisePower = 1.2e-5;
+    const double channelHz = 200000;
+    const double pilotShare = 0.1;
+    // As a receiver's gain would, the recording is scaled down where its
+    // carriers and noise (to three standard deviations) would exceed this share
+    // of the 8-bit range.
+    const double headroom = 0.9;
 
-unsigned char Quantise(double value)
-{
-    return static_cast<unsigned char>(std::clamp(std::lround(127.5 + 127.5 * value), 0L, 255L));
-}
+    unsigned char Quantise(double value)
+    {
+        return static_cast<unsigned char>(std::clamp(std::lround(127.5 + 127.5 * value), 0L, 255L));
+    }
 
 }
 
@@ -53,8 +53,7 @@ Multiplex PreemphasisedTones(const QVector<double>& hz, double level, double sec
     return multiplex;
 }
 
-QByteArray Synthesise(double sampleRate, int seconds, const QVector<Station>& stations,
-                      quint64 seed)
+QByteArray Synthesise(double sampleRate, int seconds, const QVector<Station>& stations, quint64 seed)
 {
     const qint64 count = static_cast<qint64>(sampleRate) * seconds;
     std::mt19937_64 generator(seed);
@@ -82,7 +81,6 @@ QByteArray Synthesise(double sampleRate, int seconds, const QVector<Station>& st
     }
     return bytes;
 }
-
 
 QByteArray StickStation(double snrDb)
 {

@@ -45,8 +45,7 @@ struct Station
     Multiplex multiplex = MonoTone();
 };
 
-QByteArray Synthesise(double sampleRate, int seconds, const QVector<Station>& stations,
-                      quint64 seed);
+QByteArray Synthesise(double sampleRate, int seconds, const QVector<Station>& stations, quint64 seed);
 
 // The recording the tuner's and the receiver's tests play: a second at
 // 1.024 Msps around 100 MHz, with one station where a real stick would see
