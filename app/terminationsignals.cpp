@@ -17,9 +17,7 @@ int handOver[2] = {-1, -1};
 
 void SetAction(void (*action)(int))
 {
-    struct sigaction what
-    {
-    };
+    struct sigaction what = {};
     what.sa_handler = action;
     sigemptyset(&what.sa_mask);
     what.sa_flags = SA_RESTART;

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,8 +49,14 @@ int Receive(char** argv)
     const QByteArray bytes = file.readAll();
     const double rate = std::atof(argv[3]);
     const std::clock_t start = std::clock();
-    FmReceiveChain chain(rate, std::atof(argv[5]) * 1e-6);
-    chain.SetStationOffset(std::atof(argv[4]));
+    std::unique_ptr<FmReceiveChain> chain;
+    try {
+        chain = std::make_unique<FmReceiveChain>(rate, std::atof(argv[5]) * 1e-6);
+    } catch (const std::runtime_error& fault) {
+        std::cerr << "fmpeer: " << fault.what() << '\n';
+        return 1;
+    }
+    chain->SetStationOffset(std::atof(argv[4]));
     const auto* iq = reinterpret_cast<const unsigned char*>(bytes.constData());
     const int block = static_cast<int>(rate / 50);
     std::vector<std::complex<float>> samples(block);
@@ -57,7 +65,7 @@ int Receive(char** argv)
         for (int i = 0; i < block; ++i)
             samples[i] = std::complex<float>((iq[first + 2 * i] - 127.5f) / 127.5f,
                                              (iq[first + 2 * i + 1] - 127.5f) / 127.5f);
-        chain.Process(samples.data(), block, audio);
+        chain->Process(samples.data(), block, audio);
     }
     const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     std::fwrite(audio.data(), sizeof(float), audio.size(), stdout);

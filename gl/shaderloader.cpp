@@ -19,9 +19,7 @@ bool ReadBounded(const char* path, std::string* bytes)
     const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
         return false;
-    struct stat status
-    {
-    };
+    struct stat status = {};
     const bool readable = fstat(file, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode));
     char block[65536];
     while (readable && bytes->size() <= shl::largestText) {

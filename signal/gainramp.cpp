@@ -8,8 +8,6 @@ GainRamp::GainRamp()
     , muted(false)
     , applied(false)
     , gain(1.0f)
-    , rampTarget(1.0f)
-    , rampStep(0.0f)
 {
 }
 
@@ -35,23 +33,15 @@ void GainRamp::Apply(float* interleaved, int frames)
         = muted.load(std::memory_order_relaxed) ? 0.0f : VolumeGain(volume.load(std::memory_order_relaxed));
     if (!applied) {
         applied = true;
-        gain = target;
-        rampTarget = target;
+        gain.Set(target);
     }
     // A change of target mid-ramp starts a fresh ramp from where the gain
     // stands, always rampFrames long.
-    if (target != rampTarget) {
-        rampTarget = target;
-        rampStep = (target - gain) / float(rampFrames);
-    }
+    if (target != gain.Target())
+        gain.MoveTo(target, rampFrames);
     for (int frame = 0; frame < frames; ++frame) {
-        if (gain != rampTarget) {
-            gain += rampStep;
-            if ((rampStep > 0.0f && gain >= rampTarget) || (rampStep < 0.0f && gain <= rampTarget)
-                || rampStep == 0.0f)
-                gain = rampTarget;
-        }
-        interleaved[2 * frame] *= gain;
-        interleaved[2 * frame + 1] *= gain;
+        const float now = gain.Next();
+        interleaved[2 * frame] *= now;
+        interleaved[2 * frame + 1] *= now;
     }
 }

@@ -1,6 +1,8 @@
 #ifndef GAINRAMP_H
 #define GAINRAMP_H
 
+#include "signal/linearramp.h"
+
 #include <atomic>
 
 // The listener's volume and mute, applied to interleaved stereo samples.
@@ -29,9 +31,7 @@ private:
     std::atomic<int> volume;
     std::atomic<bool> muted;
     bool applied;
-    float gain;
-    float rampTarget;
-    float rampStep;
+    LinearRamp gain;
 };
 
 #endif

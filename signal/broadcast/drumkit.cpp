@@ -1,5 +1,6 @@
 #include "signal/broadcast/drumkit.h"
 
+#include "signal/dsp.h"
 #include "signal/samplesource.h"
 #include "signal/broadcast/wavetables.h"
 
@@ -13,10 +14,10 @@ const float kickStartHz = 150.0f;
 const int strikeFrames = 48;
 // Per-frame decays: the kick's pitch within 30 ms, its body within 250 ms,
 // the snare within 120 ms, the hat within 35 ms (each a factor of e).
-const float kickPitchFall = std::exp(-1.0f / (0.030f * rate));
-const float kickFall = std::exp(-1.0f / (0.250f * rate));
-const float snareFall = std::exp(-1.0f / (0.120f * rate));
-const float hatFall = std::exp(-1.0f / (0.035f * rate));
+const float kickPitchFall = dsp::OnePoleDecay(0.030f * rate);
+const float kickFall = dsp::OnePoleDecay(0.250f * rate);
+const float snareFall = dsp::OnePoleDecay(0.120f * rate);
+const float hatFall = dsp::OnePoleDecay(0.035f * rate);
 
 // sin(2 pi cycles) for cycles in 0..1, from the shared sine table: far
 // cheaper per sample than std::sin.

@@ -1,5 +1,6 @@
 #include "signal/broadcast/programme.h"
 
+#include "signal/dsp.h"
 #include "signal/samplesource.h"
 #include "signal/scramble.h"
 
@@ -25,7 +26,7 @@ const float gateShare = 0.01f;
 const float recentFollow = 1.0f / (0.1f * rate);
 const float quietestGain = 0.25f;
 const float loudestGain = 6.0f;
-const float limiterRelease = 1.0f - std::exp(-1.0f / (0.05f * rate));
+const float limiterRelease = dsp::OnePoleStep(0.05f * rate);
 
 const int scales[4][scaleLength] = {
     {0, 2, 4, 5, 7, 9, 11}, // major

@@ -1,5 +1,7 @@
 #include "signal/broadcast/standinbroadcast.h"
 
+#include "signal/dsp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,7 @@ const float clearestDb = 55.0f;
 const float deepestMuteDb = -15.0f;
 // On a weak signal the treble above this is cut.
 const float trebleCutHz = 2500.0f;
-const float trebleCutShare = 1.0f - std::exp(-2.0f * 3.14159265f * trebleCutHz / rate);
+const float trebleCutShare = dsp::OnePoleStepAtCorner(trebleCutHz, rate);
 // The programme fades in after a burst over this many frames (20 ms).
 const int fadeInFrames = 960;
 // Tuning static, a little quieter than the programmes it leads to.
@@ -23,8 +25,8 @@ const float burstGain = 0.8f;
 const float ceiling = 0.84f;
 const float limiterRelease = 0.0005f;
 const int sliceFrames = 256;
-const float strengthFollow
-    = 1.0f - std::exp(-float(sliceFrames) / (StandInBroadcast::strengthSeconds * rate));
+// The heard strength follows once a slice: its time constant in slices.
+const float strengthFollow = dsp::OnePoleStep(StandInBroadcast::strengthSeconds * rate / float(sliceFrames));
 
 }
 
@@ -43,26 +45,10 @@ float StandInBroadcast::SoftMuteDb(float reception)
     return deepestMuteDb * (1.0f - reception) * (1.0f - reception);
 }
 
-void StandInBroadcast::Gain::MoveTo(float target, int frames)
-{
-    framesLeft = std::max(frames, 1);
-    step = (target - value) / float(framesLeft);
-}
-
-float StandInBroadcast::Gain::Next()
-{
-    if (framesLeft > 0) {
-        value += step;
-        --framesLeft;
-    }
-    return value;
-}
-
 StandInBroadcast::StandInBroadcast(int hz)
     : fmStatic(std::uint32_t(hz))
     , limiter(ceiling, limiterRelease)
 {
-    treble.value = 1.0f;
     Tune(hz);
 }
 
@@ -106,7 +92,7 @@ void StandInBroadcast::Render(float* interleaved, int frames)
             if (nextProgramme) {
                 programme = std::move(nextProgramme);
                 AimAtStrength(fadeInFrames);
-            } else if (programmeGain.framesLeft == 0) {
+            } else if (!programmeGain.Moving()) {
                 heardStrength += (float(reported) - heardStrength) * strengthFollow;
                 AimAtStrength(sliceFrames);
             }
@@ -114,7 +100,7 @@ void StandInBroadcast::Render(float* interleaved, int frames)
             count = std::min(count, burstLeft);
         }
         // A programme faded out to nothing need not be rendered.
-        const bool audible = programme && (programmeGain.value != 0.0f || programmeGain.framesLeft > 0);
+        const bool audible = programme && (programmeGain.Value() != 0.0f || programmeGain.Moving());
         if (audible)
             programme->Render(music, count);
         else

@@ -4,6 +4,7 @@
 #include "signal/bandlimit.h"
 #include "signal/broadcast/fmstatic.h"
 #include "signal/broadcast/programme.h"
+#include "signal/linearramp.h"
 #include "signal/peaklimiter.h"
 #include "signal/samplesource.h"
 
@@ -45,15 +46,6 @@ public:
     void Render(float* interleaved, int frames) override;
 
 private:
-    struct Gain
-    {
-        float value = 0.0f;
-        float step = 0.0f;
-        int framesLeft = 0;
-        void MoveTo(float target, int frames);
-        float Next();
-    };
-
     // Aims the gains at the heard strength, reached over frames.
     void AimAtStrength(int frames);
 
@@ -66,10 +58,10 @@ private:
     float heardStrength = 0.0f;
     int burstLeft = 0;
     std::int64_t clock = 0;
-    Gain programmeGain;
-    Gain staticGain;
+    LinearRamp programmeGain;
+    LinearRamp staticGain;
     // How much of the treble above the cut passes: 1 on a clear signal.
-    Gain treble;
+    LinearRamp treble {1.0f};
     float trebleLowLeft = 0.0f;
     float trebleLowRight = 0.0f;
     BandLimit bandLimit;

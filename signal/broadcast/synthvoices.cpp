@@ -1,5 +1,6 @@
 #include "signal/broadcast/synthvoices.h"
 
+#include "signal/dsp.h"
 #include "signal/samplesource.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ const int fractionBits = 32 - Wavetables::sizeBits;
 
 float PerFrameFactor(float seconds)
 {
-    return std::exp(-1.0f / std::max(seconds * rate, 1.0f));
+    return dsp::OnePoleDecay(std::max(seconds * rate, 1.0f));
 }
 
 }
@@ -43,7 +44,7 @@ void SynthVoices::Play(const Note& note)
     voice.release = PerFrameFactor(note.releaseSeconds);
     voice.holdFrames = int(note.holdSeconds * rate);
     // Equal-power panning.
-    const float angle = (std::clamp(note.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * 3.14159265f;
+    const float angle = (std::clamp(note.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * dsp::pi<float>;
     voice.left = std::cos(angle);
     voice.right = std::sin(angle);
 }

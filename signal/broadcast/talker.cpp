@@ -1,5 +1,6 @@
 #include "signal/broadcast/talker.h"
 
+#include "signal/dsp.h"
 #include "signal/samplesource.h"
 #include "signal/broadcast/wavetables.h"
 
@@ -9,7 +10,6 @@
 namespace {
 
 const float rate = float(SampleSource::sampleRate);
-const float pi = 3.14159265f;
 const int fractionBits = 32 - Wavetables::sizeBits;
 // How quickly a syllable opens and closes, as a fraction of its length.
 const float edgeShare = 0.2f;
@@ -30,11 +30,11 @@ const float formants[Talker::vowelCount][2] = {
 
 void Talker::Resonator::Tune(float hz, float bandwidthHz)
 {
-    const float radius = std::exp(-pi * bandwidthHz / rate);
-    a1 = 2.0f * radius * std::cos(2.0f * pi * hz / rate);
+    const float radius = std::exp(-dsp::pi<float> * bandwidthHz / rate);
+    a1 = 2.0f * radius * std::cos(2.0f * dsp::pi<float> * hz / rate);
     a2 = -radius * radius;
     // About unity gain at the centre, whatever the formant.
-    b0 = (1.0f - radius) * 2.0f * std::sin(2.0f * pi * hz / rate);
+    b0 = (1.0f - radius) * 2.0f * std::sin(2.0f * dsp::pi<float> * hz / rate);
 }
 
 float Talker::Resonator::Next(float x)
@@ -55,7 +55,7 @@ void Talker::Say(Consonant consonant, Vowel vowel, float startHz, float endHz, f
     if (consonant != None) {
         const float consonantSeconds = consonant == Hiss ? hissSeconds : stopSeconds;
         consonantFrames = int(consonantSeconds * rate);
-        consonantFall = std::exp(-1.0f / (0.4f * consonantSeconds * rate));
+        consonantFall = dsp::OnePoleDecay(0.4f * consonantSeconds * rate);
         consonantLevel = newLevel * (consonant == Hiss ? 0.35f : 0.6f);
     }
     frames = std::max(int(seconds * rate), 1);

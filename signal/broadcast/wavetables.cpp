@@ -1,11 +1,12 @@
 #include "signal/broadcast/wavetables.h"
 
+#include "signal/dsp.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const double pi = 3.14159265358979323846;
 const float lowestHz = 27.5f; // A0: the first octave's bottom
 const float highestPartialHz = 15000.0f;
 const int mostHarmonics = 48;
@@ -38,7 +39,7 @@ Wavetables::Wavetables()
 {
     std::vector<double> sine(size);
     for (int i = 0; i < size; ++i)
-        sine[size_t(i)] = std::sin(2.0 * pi * i / size);
+        sine[size_t(i)] = std::sin(2.0 * dsp::pi<double> * i / size);
     std::vector<double> cycle(size);
     for (int timbre = 0; timbre < timbreCount; ++timbre) {
         for (int octave = 0; octave < octaves; ++octave) {

@@ -1,29 +1,22 @@
 #ifndef FMRECEIVECHAIN_H
 #define FMRECEIVECHAIN_H
 
-#include "signal/receiver/stereodecoder.h"
-
 #include <complex>
+#include <memory>
 #include <vector>
 
-#include <liquid/liquid.h>
-
 // Wideband FM reception, from a receiver's complex baseband samples to 48 kHz
-// stereo audio, built from liquid-dsp objects. A mixer moves the station from
-// its offset to zero; the channel is selected before the rate falls far
-// enough for a neighbour 200 kHz away to fold into it: a decimator whose
-// stop band starts where its own aliases would land on the channel, then a
-// resampler to the demodulation rate whose filter is the channel filter
-// (flat to 80 kHz, stopped from 120 kHz). The frequency demodulator gives the
-// multiplex, halved in rate; the stereo decoder recovers L-R from it; a decimating low-pass
-// at 15 kHz brings the sum and the difference to 48 kHz (and removes the
-// pilot); the difference is blended in by the signal-to-noise ratio; then
-// de-emphasis and a DC block on each side.
-//
-// The signal strength comes from the spectrum of the mixed samples: the
-// channel's power over the noise floor, taken as a low percentile of the
-// spectrum beside the channel so that neighbouring stations do not count as
-// noise; 0 dB gives 0 and 40 dB gives 100, linear in dB.
+// stereo audio: a column of stages over buffers allocated once. A mixer
+// moves the station from its offset to zero, and a meter measures its
+// strength there; the channel is selected before the rate falls far enough
+// for a neighbour 200 kHz away to fold into it: a decimator whose stop band
+// starts where its own aliases would land on the channel, then a resampler
+// to the demodulation rate whose filter is the channel filter. The frequency
+// demodulator gives the multiplex, halved in rate; the stereo decoder
+// recovers L-R from it; a decimating low-pass at 15 kHz brings the sum and
+// the difference to 48 kHz (and removes the pilot); the difference is
+// blended in by the signal-to-noise ratio; then de-emphasis and a DC block
+// on each side.
 //
 // Plain code with no threads: the receive thread runs it, tests and
 // benchmarks run it on arrays.
@@ -49,6 +42,9 @@ public:
     static constexpr double europeanDeemphasisSeconds = 50e-6;
     static constexpr double americanDeemphasisSeconds = 75e-6;
 
+    // Throws std::runtime_error for a rate outside what devices deliver
+    // (IqDevice), a de-emphasis that is not positive, or when liquid-dsp
+    // cannot make a stage.
     FmReceiveChain(double inputRate, double deemphasisSeconds);
     ~FmReceiveChain();
     FmReceiveChain(const FmReceiveChain&) = delete;
@@ -63,51 +59,21 @@ public:
     // stereo frames, left then right.
     void Process(const std::complex<float>* samples, int count, std::vector<float>& audio);
 
-    // 0 to 100 from the last measurement, made every tenth of a second of
-    // input; 0 until the first one after tuning.
+    // 0 to 100 from the signal meter's last measurement, made every tenth
+    // of a second of input; 0 until the first one after tuning.
     int Strength() const;
 
     // Whether the station sends a pilot and the difference signal is heard.
     bool IsStereo() const;
 
-    static int StrengthFromSnr(double snrDb);
-
 private:
-    void Measure();
+    struct Stages;
+
+    void MakeRoomFor(int count);
 
     double inputRate;
-    double stationOffsetHz;
     bool receiving;
-    int strength;
-    double snrDb;
-    float blend;
-    unsigned int measurementSamples;
-    unsigned int samplesSinceMeasurement;
-
-    nco_crcf mixer;
-    spgramcf spectrum;
-    firdecim_crcf decimator;
-    unsigned int interpolation;
-    unsigned int resamplerDecimation;
-    rresamp_crcf channelFilter;
-    freqdem demodulator;
-    firdecim_rrrf multiplexFilter;
-    StereoDecoder stereo;
-    firdecim_rrrf sumFilter;
-    firdecim_rrrf differenceFilter;
-    iirfilt_rrrf deemphasis[2];
-    iirfilt_rrrf dcBlocker[2];
-
-    std::vector<std::complex<float>> mixed;
-    std::vector<std::complex<float>> decimated;
-    std::vector<std::complex<float>> channel;
-    std::vector<float> demodulated;
-    std::vector<float> multiplex;
-    std::vector<float> difference;
-    std::vector<float> sum;
-    std::vector<float> side;
-    std::vector<float> psd;
-    std::vector<float> beside;
+    std::unique_ptr<Stages> stages;
 };
 
 #endif

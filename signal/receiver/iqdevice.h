@@ -10,6 +10,12 @@
 class IqDevice
 {
 public:
+    // The sample rates a device may deliver: an FM channel must fit into
+    // the band, and beyond 20 Msps no stick delivers and the chain is too
+    // costly.
+    static constexpr double lowestRate = 200e3;
+    static constexpr double highestRate = 20e6;
+
     virtual ~IqDevice() = default;
 
     // Complex samples per second that Read() delivers.

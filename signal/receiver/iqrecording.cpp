@@ -10,9 +10,6 @@
 
 namespace {
 
-// An FM channel must fit into the band; beyond 20 Msps no stick delivers.
-const double lowestRate = 200e3;
-const double highestRate = 20e6;
 const double highestCentreHz = 10e9;
 // Behind by more than this (a stalled machine), the recording skips ahead
 // instead of racing to catch up.
@@ -48,8 +45,8 @@ bool IqRecording::ParseSetting(const std::string& value, Setting* setting, std::
         *why = "the centre frequency and the sample rate must be numbers in Hz";
         return false;
     }
-    if (setting->centreHz <= 0 || setting->centreHz > highestCentreHz || setting->sampleRate < lowestRate
-        || setting->sampleRate > highestRate) {
+    if (setting->centreHz <= 0 || setting->centreHz > highestCentreHz
+        || setting->sampleRate < IqDevice::lowestRate || setting->sampleRate > IqDevice::highestRate) {
         *why = "the centre frequency must lie in 0..10 GHz and the sample rate in 200 kHz..20 MHz";
         return false;
     }

@@ -9,6 +9,8 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -57,12 +59,19 @@ void SdrReceiver::Run(const DeviceOpener& openDevice)
 {
     using std::chrono::steady_clock;
     const std::unique_ptr<IqDevice> device = openDevice();
-    if (!device) {
+    std::unique_ptr<FmReceiveChain> chain;
+    if (device) {
+        try {
+            chain = std::make_unique<FmReceiveChain>(device->SampleRate(), deemphasisSeconds);
+        } catch (const std::runtime_error& fault) {
+            std::cerr << "radioshow: " << fault.what() << ": silence from the SDR device\n";
+        }
+    }
+    if (!chain) {
         while (!stopping.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(readTimeoutMs));
         return;
     }
-    FmReceiveChain chain(device->SampleRate(), deemphasisSeconds);
     std::vector<std::complex<float>> samples(static_cast<size_t>(device->SampleRate() * blockSeconds) + 1);
     std::vector<float> audio;
     int tunedHz = 0;
@@ -77,8 +86,8 @@ void SdrReceiver::Run(const DeviceOpener& openDevice)
             stereo.store(false);
             double centreHz = 0;
             const bool inside = device->Tune(wantedHz, &centreHz)
-                ? chain.SetStationOffset(wantedHz - centreHz)
-                : chain.SetStationOffset(std::numeric_limits<double>::quiet_NaN());
+                ? chain->SetStationOffset(wantedHz - centreHz)
+                : chain->SetStationOffset(std::numeric_limits<double>::quiet_NaN());
             if (!inside && !outsideReported) {
                 std::cerr << "radioshow: " << std::fixed << std::setprecision(1) << wantedHz / 1e6
                           << " MHz lies outside the band the SDR device receives: silence there\n";
@@ -90,10 +99,10 @@ void SdrReceiver::Run(const DeviceOpener& openDevice)
         if (got > 0) {
             lastSamples = now;
             audio.clear();
-            chain.Process(samples.data(), got, audio);
+            chain->Process(samples.data(), got, audio);
             ring.Push(audio.data(), static_cast<int>(audio.size() / 2));
-            strength.store(chain.Strength());
-            stereo.store(chain.IsStereo());
+            strength.store(chain->Strength());
+            stereo.store(chain->IsStereo());
         } else if (now - lastSamples > silenceBeforeLoss) {
             strength.store(0);
             stereo.store(false);

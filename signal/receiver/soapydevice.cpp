@@ -23,9 +23,6 @@
 namespace {
 
 const double preferredRate = 1.024e6;
-// An FM channel must fit into the band; beyond this the chain is too costly.
-const double lowestRate = 200e3;
-const double highestRate = 20e6;
 const double gainShare = 0.7;
 // A receiver that delivers nothing for this long is reported, once.
 const auto silenceBeforeReport = std::chrono::seconds(1);
@@ -188,7 +185,7 @@ std::unique_ptr<SoapyDevice> SoapyDevice::TryOpen(const SoapySDR::Kwargs& args, 
             device->setGain(SOAPY_SDR_RX, 0, gain.minimum() + gainShare * (gain.maximum() - gain.minimum()));
         }
         const double rate = device->getSampleRate(SOAPY_SDR_RX, 0);
-        if (!(rate >= lowestRate && rate <= highestRate))
+        if (!(rate >= IqDevice::lowestRate && rate <= IqDevice::highestRate))
             throw std::runtime_error("it offers no sample rate between 200 kHz and 20 MHz");
         stream = device->setupStream(SOAPY_SDR_RX, SOAPY_SDR_CF32);
         if (device->activateStream(stream) != 0)

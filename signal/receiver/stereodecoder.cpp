@@ -1,10 +1,11 @@
 #include "signal/receiver/stereodecoder.h"
 
+#include "signal/dsp.h"
+
 #include <cmath>
 
 namespace {
 
-const double pi = 3.14159265358979323846;
 // The pilot is sent at 8 to 10 % of the deviation: found above 4 %, lost
 // below 2.5 %, so that a level near the edge does not flicker.
 const float foundLevel = 0.04f;
@@ -19,11 +20,6 @@ const double levelSeconds = 0.02;
 // A free-running loop drifts; a pilot lies within a few hertz of 19 kHz.
 const double pullRangeHz = 50;
 
-float Smoothing(double cornerHz, double sampleRate)
-{
-    return static_cast<float>(1 - std::exp(-2 * pi * cornerHz / sampleRate));
-}
-
 }
 
 StereoDecoder::StereoDecoder(double sampleRate)
@@ -34,15 +30,15 @@ StereoDecoder::StereoDecoder(double sampleRate)
     // the error (a first-order loop of loopHz) and the frequency by its
     // square (a damping of one half), so that it settles on the pilot's
     // frequency with no standing phase error.
-    , phaseGain(2 * pi * loopHz / sampleRate)
+    , phaseGain(2 * dsp::pi<double> * loopHz / sampleRate)
     , frequencyGain(phaseGain * phaseGain)
     , inPhaseFirst(0)
     , quadratureFirst(0)
     , inPhase(0)
     , quadrature(0)
     , level(0)
-    , detectorSmoothing(Smoothing(detectorHz, sampleRate))
-    , levelSmoothing(static_cast<float>(1 - std::exp(-1 / (levelSeconds * sampleRate))))
+    , detectorSmoothing(static_cast<float>(dsp::OnePoleStepAtCorner(detectorHz, sampleRate)))
+    , levelSmoothing(static_cast<float>(dsp::OnePoleStep(levelSeconds * sampleRate)))
     , found(false)
 {
     Reset();
@@ -51,7 +47,7 @@ StereoDecoder::StereoDecoder(double sampleRate)
 void StereoDecoder::Reset()
 {
     phase = 0;
-    frequency = 2 * pi * pilotHz / sampleRate;
+    frequency = 2 * dsp::pi<double> * pilotHz / sampleRate;
     inPhaseFirst = 0;
     quadratureFirst = 0;
     inPhase = 0;
@@ -78,15 +74,15 @@ void StereoDecoder::Process(const float* multiplex, int count, float* difference
         const double error = std::atan2(quadrature, inPhase);
         frequency += frequencyGain * error;
         phase += phaseGain * error + frequency;
-        if (phase > pi)
-            phase -= 2 * pi;
-        else if (phase < -pi)
-            phase += 2 * pi;
+        if (phase > dsp::pi<double>)
+            phase -= 2 * dsp::pi<double>;
+        else if (phase < -dsp::pi<double>)
+            phase += 2 * dsp::pi<double>;
         // The subcarrier, sin(2 phase); times two for the sideband's half.
         difference[n] = 4 * x * sine * cosine;
     }
     if (std::abs(FrequencyHz() - pilotHz) > pullRangeHz)
-        frequency = 2 * pi * pilotHz / sampleRate;
+        frequency = 2 * dsp::pi<double> * pilotHz / sampleRate;
     found = found ? level > lostLevel : level > foundLevel;
 }
 
@@ -97,7 +93,7 @@ bool StereoDecoder::PilotFound() const
 
 double StereoDecoder::FrequencyHz() const
 {
-    return frequency * sampleRate / (2 * pi);
+    return frequency * sampleRate / (2 * dsp::pi<double>);
 }
 
 double StereoDecoder::PhaseError() const

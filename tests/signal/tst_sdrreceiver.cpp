@@ -8,7 +8,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // The receive thread and its chain fed with synthesised recordings: what
@@ -21,6 +23,8 @@ private slots:
     void toneComesThrough();
     void reception_data();
     void reception();
+    void chainRefusesWhatItCannotRun_data();
+    void chainRefusesWhatItCannotRun();
 
 private:
     void WriteRecording(const QByteArray& bytes);
@@ -262,6 +266,29 @@ void SdrReceiverTest::reception()
     QCOMPARE(stereoReported, stereo);
     // A 40 dB station reads near the top at every rate, neighbours or not.
     QVERIFY2(strength >= lowestStrength, qPrintable(QString::number(strength)));
+}
+
+// Rates no device delivers would give the channel resampler no ratio to
+// work with; a de-emphasis that is not positive, no filter.
+void SdrReceiverTest::chainRefusesWhatItCannotRun_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("deemphasis");
+    const double europe = FmReceiveChain::europeanDeemphasisSeconds;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("no rate") << 0.0 << europe;
+    QTest::newRow("rate not a number") << nan << europe;
+    QTest::newRow("below the lowest rate") << 199e3 << europe;
+    QTest::newRow("above the highest rate") << 20.1e6 << europe;
+    QTest::newRow("no de-emphasis") << 1.024e6 << 0.0;
+    QTest::newRow("de-emphasis not a number") << 1.024e6 << nan;
+}
+
+void SdrReceiverTest::chainRefusesWhatItCannotRun()
+{
+    QFETCH(double, rate);
+    QFETCH(double, deemphasis);
+    QVERIFY_EXCEPTION_THROWN(FmReceiveChain(rate, deemphasis), std::runtime_error);
 }
 
 QTEST_GUILESS_MAIN(SdrReceiverTest)
