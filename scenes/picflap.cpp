@@ -1,5 +1,6 @@
 #include "scenes/picflap.h"
 
+#include "gl/fragmentprecision.h"
 #include "gl/programbuilder.h"
 
 #include <QMatrix4x4>
@@ -39,6 +40,36 @@ const char* const fragmentShaderSource
       "  gl_FragColor = vec4(data.x*ncolor + (1.0-data.x)*color, 1.0);\n"
       "}\n";
 
+// For a GPU without highp in fragment shaders. The noise's argument S * T,
+// with S = s * (320 + 5009 x) and T = t * 4107 x, reaches 1.6e6 to 1.55e7,
+// beyond what half precision holds. With S = 2 pi m + q and T = 2 pi n + r (m
+// and n whole turns, q and r what is left of them), S * T = 2 pi (m (2 pi n +
+// r) + n q) + q r, and m times the whole part of 2 pi n is a whole number, so
+// S * T = 2 pi fract(m (fract(2 pi n) + r) + n q) + q r modulo 2 pi: the same
+// sine in exact arithmetic, with no value beyond about 10^4 on the way, below
+// the 2^14 every mediump reaches.
+const char* const fragmentShaderSourceWithoutHighp
+    = "varying mediump vec4 texc;\n"
+      "uniform mediump vec4 data;\n"
+      "uniform sampler2D tex;\n"
+      "void main(void)\n"
+      "{\n"
+      "  const mediump float turn = 6.2831853;\n"
+      "  mediump vec3 color = texture2D(tex, texc.st).rgb;\n"
+      "  mediump float along = texc.s*(320.0+data.x*5009.0);\n"
+      "  mediump float across = texc.t*(data.x * 4107.0);\n"
+      "  mediump float turnsAlong = floor(along/turn);\n"
+      "  mediump float turnsAcross = floor(across/turn);\n"
+      "  mediump float restAlong = along - turn*turnsAlong;\n"
+      "  mediump float restAcross = across - turn*turnsAcross;\n"
+      "  mediump float turns = fract(turnsAlong*(fract(turn*turnsAcross) + restAcross) + "
+      "turnsAcross*restAlong);\n"
+      "  mediump float noise = sin(turn*turns + restAlong*restAcross + data.y);\n"
+      "  mediump vec3 ncolor = vec3(noise,noise*0.9,noise*0.8);\n"
+      "  ncolor = clamp(ncolor, 0.0, 1.0);\n"
+      "  gl_FragColor = vec4(data.x*ncolor + (1.0-data.x)*color, 1.0);\n"
+      "}\n";
+
 } // namespace
 
 PicFlap::PicFlap()
@@ -56,12 +87,17 @@ const char* PicFlap::VertexShaderSource()
     return vertexShaderSource;
 }
 
-const char* PicFlap::FragmentShaderSource()
+const char* PicFlap::FragmentShaderSource(bool fragmentHasHighp)
 {
-    return fragmentShaderSource;
+    return fragmentHasHighp ? fragmentShaderSource : fragmentShaderSourceWithoutHighp;
 }
 
 void PicFlap::HeavyLoad()
+{
+    HeavyLoad(shl::fragment_has_highp());
+}
+
+void PicFlap::HeavyLoad(bool fragmentHasHighp)
 {
     // A second load would append a second square and a second pair of
     // shaders, and a program with two main functions does not link.
@@ -72,7 +108,7 @@ void PicFlap::HeavyLoad()
              << QVector3D(1.0f, 1.0f, 0.1f);
     normals.fill(QVector3D(0.0f, 1.0f, 0.0f), vertices.size());
 
-    shl::build_program(program, this, vertexShaderSource, fragmentShaderSource);
+    shl::build_program(program, this, vertexShaderSource, FragmentShaderSource(fragmentHasHighp));
 
     vertexAttr = program.attributeLocation("vertex");
     normalAttr = program.attributeLocation("normal");

@@ -67,7 +67,9 @@ void TestGlslEs::isGlslEs100_data()
 
     // One row per shader source of the show.
     QTest::newRow("PicFlap vertex") << "vert" << QByteArray(PicFlap::VertexShaderSource()) << true;
-    QTest::newRow("PicFlap fragment") << "frag" << QByteArray(PicFlap::FragmentShaderSource()) << true;
+    QTest::newRow("PicFlap fragment") << "frag" << QByteArray(PicFlap::FragmentShaderSource(true)) << true;
+    QTest::newRow("PicFlap fragment without highp")
+        << "frag" << QByteArray(PicFlap::FragmentShaderSource(false)) << true;
     QTest::newRow("LineScene vertex") << "vert" << QByteArray(LineScene::VertexShaderSource()) << true;
     QTest::newRow("LineScene fragment") << "frag" << QByteArray(LineScene::FragmentShaderSource()) << true;
     // The wave scene's shaders as its loader hands them to the compiler: joined into one line.
