@@ -39,6 +39,8 @@ private:
     int matrixUniform;
     int texUniform;
     int dataUniform;
+    int noiseTurnsUniform;
+    int noiseTurnsPerRestUniform;
     QVector<QVector3D> vertices;
     QVector<QVector3D> normals;
 };
