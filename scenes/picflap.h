@@ -14,11 +14,15 @@ class PicFlap : public QObject
 public:
     PicFlap();
 
-    // The shader program's sources, as compiled by HeavyLoad.
+    // The shader program's sources, as compiled by HeavyLoad: the fragment
+    // shader for a context with or without highp in fragment shaders.
     static const char* VertexShaderSource();
-    static const char* FragmentShaderSource();
+    static const char* FragmentShaderSource(bool fragmentHasHighp);
 
+    // Builds the square and its program with the fragment shader the current
+    // context can compile, or with the one asked for.
     void HeavyLoad();
+    void HeavyLoad(bool fragmentHasHighp);
     void Update();
     void Paint(unsigned int texture, float scale, float angle, float noiseMix, float dataW, float noisePhase,
                float dataZ) const;
@@ -35,6 +39,8 @@ private:
     int matrixUniform;
     int texUniform;
     int dataUniform;
+    int noiseTurnsUniform;
+    int noiseTurnsPerRestUniform;
     QVector<QVector3D> vertices;
     QVector<QVector3D> normals;
 };

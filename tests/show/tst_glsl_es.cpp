@@ -14,6 +14,12 @@
 // unchanged. A source with its own #version is validated as that version;
 // the intermediate tree printed by -i names the version actually used, and
 // only 100 is ES 2.0.
+//
+// OpenGL ES 2.0 makes highp optional in fragment shaders, and a GPU without it
+// rejects any fragment shader that declares it. glslangValidator always
+// offers highp (and defines GL_FRAGMENT_PRECISION_HIGH), so for such a GPU
+// each fragment shader the show can choose there is validated behind a
+// preamble that turns every highp into an undeclared name.
 class TestGlslEs : public QObject
 {
     Q_OBJECT
@@ -49,6 +55,8 @@ const char* const desktopVersion130
       "  gl_Position = vertex;\n"
       "}\n";
 
+const QByteArray withoutFragmentHighp = "#define highp highp_missing_on_this_gpu\n";
+
 const char* const es300
     = "#version 300 es\n"
       "in highp vec4 vertex;\n"
@@ -66,18 +74,32 @@ void TestGlslEs::isGlslEs100_data()
     QTest::addColumn<bool>("valid");
 
     // One row per shader source of the show.
-    QTest::newRow("PicFlap vertex") << "vert" << QByteArray(PicFlap::VertexShaderSource()) << true;
-    QTest::newRow("PicFlap fragment") << "frag" << QByteArray(PicFlap::FragmentShaderSource()) << true;
-    QTest::newRow("LineScene vertex") << "vert" << QByteArray(LineScene::VertexShaderSource()) << true;
-    QTest::newRow("LineScene fragment") << "frag" << QByteArray(LineScene::FragmentShaderSource()) << true;
+    const QByteArray picFlapFragment = PicFlap::FragmentShaderSource(true);
+    const QByteArray picFlapFragmentWithoutHighp = PicFlap::FragmentShaderSource(false);
+    const QByteArray lineFragment = LineScene::FragmentShaderSource();
     // The wave scene's shaders as its loader hands them to the compiler: joined into one line.
     const QString shaders = QStringLiteral(SHADER_DIR);
+    const QByteArray waveFragment
+        = QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.fs").toStdString()));
+    QTest::newRow("PicFlap vertex") << "vert" << QByteArray(PicFlap::VertexShaderSource()) << true;
+    QTest::newRow("PicFlap fragment") << "frag" << picFlapFragment << true;
+    QTest::newRow("PicFlap fragment without highp") << "frag" << picFlapFragmentWithoutHighp << true;
+    QTest::newRow("LineScene vertex") << "vert" << QByteArray(LineScene::VertexShaderSource()) << true;
+    QTest::newRow("LineScene fragment") << "frag" << lineFragment << true;
     QTest::newRow("wave vertex, as loaded")
         << "vert" << QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.vs").toStdString()))
         << true;
-    QTest::newRow("wave fragment, as loaded")
-        << "frag" << QByteArray::fromStdString(shl::load_text((shaders + "/wave_shader.fs").toStdString()))
-        << true;
+    QTest::newRow("wave fragment, as loaded") << "frag" << waveFragment << true;
+
+    // The fragment shaders the show compiles where there is no fragment highp
+    // (the vertex shaders keep theirs: ES 2.0 vertex shaders always have it).
+    QTest::newRow("no fragment highp: PicFlap")
+        << "frag" << withoutFragmentHighp + picFlapFragmentWithoutHighp << true;
+    QTest::newRow("no fragment highp: LineScene") << "frag" << withoutFragmentHighp + lineFragment << true;
+    QTest::newRow("no fragment highp: wave, as loaded")
+        << "frag" << withoutFragmentHighp + waveFragment << true;
+    QTest::newRow("no fragment highp: rejects the PicFlap's highp fragment")
+        << "frag" << withoutFragmentHighp + picFlapFragment << false;
 
     // Sources that desktop GL takes but ES 2.0 does not: the check must reject them.
     QTest::newRow("rejects texture()") << "frag" << QByteArray(desktopTextureLookup) << false;

@@ -128,6 +128,7 @@ private slots:
     void pulsedSquareCoversTheViewport_data();
     void pulsedSquareCoversTheViewport();
     void unitSquareTurnedHalfwayLeavesTheCorners();
+    void contextWithHighpKeepsTheShowsShader();
     void noiseFollowsTheSine_data();
     void noiseFollowsTheSine();
     void edgesCarryThePhaseAlone_data();
@@ -140,9 +141,12 @@ private slots:
 
 private:
     QImage Draw(float scale, float angle, float noiseMix, float dataW, float noisePhase, float dataZ);
+    // The flap the context chose, or the one for a GPU without fragment highp.
+    const PicFlap& Flap(bool fragmentHasHighp) const;
 
     std::unique_ptr<GlSurface> surface;
     std::unique_ptr<PicFlap> flap;
+    std::unique_ptr<PicFlap> flapWithoutHighp;
     GLuint picture = 0;
 };
 
@@ -151,6 +155,8 @@ void TestPicFlap::initTestCase()
     surface = std::make_unique<GlSurface>(surfaceWidth, surfaceHeight);
     flap = std::make_unique<PicFlap>();
     flap->HeavyLoad();
+    flapWithoutHighp = std::make_unique<PicFlap>();
+    flapWithoutHighp->HeavyLoad(false);
     picture = surface->Widget().bindTexture(TestPicture(), GL_TEXTURE_2D, GL_RGBA,
                                             QGLContext::InvertedYBindOption);
     QVERIFY(picture != 0);
@@ -167,12 +173,18 @@ void TestPicFlap::cleanupTestCase()
     surface->Widget().makeCurrent();
     surface->Widget().deleteTexture(picture);
     flap.reset();
+    flapWithoutHighp.reset();
     surface.reset();
 }
 
 QImage TestPicFlap::Draw(float scale, float angle, float noiseMix, float dataW, float noisePhase, float dataZ)
 {
     return surface->Render([&] { flap->Paint(picture, scale, angle, noiseMix, dataW, noisePhase, dataZ); });
+}
+
+const PicFlap& TestPicFlap::Flap(bool fragmentHasHighp) const
+{
+    return fragmentHasHighp ? *flap : *flapWithoutHighp;
 }
 
 void TestPicFlap::loadBuildsTheSquare()
@@ -323,21 +335,29 @@ void TestPicFlap::unitSquareTurnedHalfwayLeavesTheCorners()
 
 void TestPicFlap::noiseFollowsTheSine_data()
 {
+    QTest::addColumn<bool>("fragmentHasHighp");
     QTest::addColumn<float>("noiseMix");
     QTest::addColumn<float>("phase");
-    QTest::newRow("noise alone, waiting phase") << 1.0f << 1.1f;
-    QTest::newRow("noise alone, phase 0") << 1.0f << 0.0f;
-    QTest::newRow("noise alone, phase 2.5") << 1.0f << 2.5f;
-    QTest::newRow("noise alone, phase -0.7") << 1.0f << -0.7f;
-    QTest::newRow("first scene's mix") << 0.3f << 0.4f;
-    QTest::newRow("half mix") << 0.5f << 3.0f;
+    // Without highp the argument is reduced modulo 2 pi on the way: in float
+    // the same sine as the show's own shader draws.
+    for (bool fragmentHasHighp : {true, false}) {
+        const char* const shader = fragmentHasHighp ? "highp" : "without highp";
+        QTest::addRow("%s, noise alone, waiting phase", shader) << fragmentHasHighp << 1.0f << 1.1f;
+        QTest::addRow("%s, noise alone, phase 0", shader) << fragmentHasHighp << 1.0f << 0.0f;
+        QTest::addRow("%s, noise alone, phase 2.5", shader) << fragmentHasHighp << 1.0f << 2.5f;
+        QTest::addRow("%s, noise alone, phase -0.7", shader) << fragmentHasHighp << 1.0f << -0.7f;
+        QTest::addRow("%s, first scene's mix", shader) << fragmentHasHighp << 0.3f << 0.4f;
+        QTest::addRow("%s, half mix", shader) << fragmentHasHighp << 0.5f << 3.0f;
+    }
 }
 
 void TestPicFlap::noiseFollowsTheSine()
 {
+    QFETCH(bool, fragmentHasHighp);
     QFETCH(float, noiseMix);
     QFETCH(float, phase);
-    const QImage drawn = Draw(1.0f, 0.0f, noiseMix, 0.0f, phase, 0.0f);
+    const QImage drawn = surface->Render(
+        [&] { Flap(fragmentHasHighp).Paint(picture, 1.0f, 0.0f, noiseMix, 0.0f, phase, 0.0f); });
 
     // The argument grows as s * t times millions: only near the left and
     // bottom edges is it small enough for float to compute the sine the
@@ -362,19 +382,24 @@ void TestPicFlap::noiseFollowsTheSine()
 
 void TestPicFlap::edgesCarryThePhaseAlone_data()
 {
+    QTest::addColumn<bool>("fragmentHasHighp");
     QTest::addColumn<float>("noiseMix");
     QTest::addColumn<float>("phase");
     // Phases with a positive sine: an undrawn (black) pixel cannot pass.
-    QTest::newRow("noise alone, phase 0.4") << 1.0f << 0.4f;
-    QTest::newRow("noise alone, waiting phase") << 1.0f << 1.1f;
-    QTest::newRow("noise alone, phase pi/2") << 1.0f << 1.5707964f;
-    QTest::newRow("noise alone, phase 2.6") << 1.0f << 2.6f;
-    QTest::newRow("first scene's mix") << 0.3f << 1.1f;
-    QTest::newRow("half mix, phase 2") << 0.5f << 2.0f;
+    for (bool fragmentHasHighp : {true, false}) {
+        const char* const shader = fragmentHasHighp ? "highp" : "without highp";
+        QTest::addRow("%s, noise alone, phase 0.4", shader) << fragmentHasHighp << 1.0f << 0.4f;
+        QTest::addRow("%s, noise alone, waiting phase", shader) << fragmentHasHighp << 1.0f << 1.1f;
+        QTest::addRow("%s, noise alone, phase pi/2", shader) << fragmentHasHighp << 1.0f << 1.5707964f;
+        QTest::addRow("%s, noise alone, phase 2.6", shader) << fragmentHasHighp << 1.0f << 2.6f;
+        QTest::addRow("%s, first scene's mix", shader) << fragmentHasHighp << 0.3f << 1.1f;
+        QTest::addRow("%s, half mix, phase 2", shader) << fragmentHasHighp << 0.5f << 2.0f;
+    }
 }
 
 void TestPicFlap::edgesCarryThePhaseAlone()
 {
+    QFETCH(bool, fragmentHasHighp);
     QFETCH(float, noiseMix);
     QFETCH(float, phase);
     // In a 32 x 32 viewport a square of half-width 31/32 has its left edge
@@ -385,7 +410,7 @@ void TestPicFlap::edgesCarryThePhaseAlone()
     const float scale = 31.0f / 32.0f;
     const QImage drawn = surface->Render([&] {
         glViewport(0, 0, side, side);
-        flap->Paint(picture, scale, 0.0f, noiseMix, 0.0f, phase, 0.0f);
+        Flap(fragmentHasHighp).Paint(picture, scale, 0.0f, noiseMix, 0.0f, phase, 0.0f);
     });
 
     const int bottomRow = surfaceHeight - 1;
@@ -400,6 +425,22 @@ void TestPicFlap::edgesCarryThePhaseAlone()
         QVERIFY2(ColourDistance(bottom, expectedBottom) <= noiseTolerance,
                  qPrintable(Describe(along, bottomRow, bottom, expectedBottom)));
     }
+}
+
+void TestPicFlap::contextWithHighpKeepsTheShowsShader()
+{
+    // Desktop GL computes every fragment float at full precision: the show's
+    // own shader, whose frames the golden frames hold, must be the one loaded.
+    PicFlap withHighp;
+    withHighp.HeavyLoad(true);
+    const auto drawWith = [&](const PicFlap& loaded) {
+        return surface->Render([&] { loaded.Paint(picture, 1.6f, 30.0f, 1.0f, 0.0f, 0.5f, 0.0f); });
+    };
+    const QImage chosen = Draw(1.6f, 30.0f, 1.0f, 0.0f, 0.5f, 0.0f);
+    QCOMPARE(chosen, drawWith(withHighp));
+    // The reduced argument rounds differently where float no longer resolves
+    // it: the two shaders are told apart.
+    QVERIFY(chosen != drawWith(*flapWithoutHighp));
 }
 
 void TestPicFlap::passedThroughComponentsChangeNothing_data()
