@@ -17,9 +17,10 @@ size_t PowerOfTwoAtLeast(int count)
 
 }
 
-AudioRing::AudioRing(int capacity)
+AudioRing::AudioRing(int capacity, int mostHeld)
     : samples(channels * PowerOfTwoAtLeast(capacity))
     , mask(samples.size() / channels - 1)
+    , mostHeld(static_cast<size_t>(std::max(mostHeld, 0)))
     , written(0)
     , read(0)
     , primed(false)
@@ -45,8 +46,10 @@ int AudioRing::Held() const
 
 void AudioRing::Render(float* interleaved, int frames)
 {
-    const size_t tail = read.load(std::memory_order_relaxed);
+    size_t tail = read.load(std::memory_order_relaxed);
     const size_t head = written.load(std::memory_order_acquire);
+    if (mostHeld > 0 && head - tail > mostHeld)
+        tail = head - mostHeld / 2;
     const size_t wanted = static_cast<size_t>(std::max(frames, 0));
     const size_t held = head - tail;
     if (held >= std::min(primingFrames, mask + 1))

@@ -11,6 +11,8 @@ class AudioRingTest : public QObject
 private slots:
     void ringKeepsOrder_data();
     void ringKeepsOrder();
+    void backlogDropsTheOldest_data();
+    void backlogDropsTheOldest();
 };
 
 void AudioRingTest::ringKeepsOrder_data()
@@ -47,6 +49,32 @@ void AudioRingTest::ringKeepsOrder()
         }
         push(chunk);
     }
+}
+
+void AudioRingTest::backlogDropsTheOldest_data()
+{
+    QTest::addColumn<int>("mostHeld");
+    QTest::addColumn<int>("firstHeard");
+    QTest::addRow("no bound: all of it") << 0 << 0;
+    QTest::addRow("bound above what waits") << 8000 << 0;
+    QTest::addRow("bound below: the newest half of it") << 5000 << 3500;
+}
+
+// A producer ahead of the consumer costs the oldest frames, never the newest.
+void AudioRingTest::backlogDropsTheOldest()
+{
+    QFETCH(int, mostHeld);
+    QFETCH(int, firstHeard);
+    AudioRing ring(8192, mostHeld);
+    std::vector<float> block;
+    for (int i = 0; i < 6000; ++i)
+        block.insert(block.end(), {float(i), -float(i)});
+    QCOMPARE(ring.Push(block.data(), 6000), 6000);
+    std::vector<float> out(20);
+    ring.Render(out.data(), 10);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(out[size_t(2 * i)], float(firstHeard + i));
+    QCOMPARE(ring.Held(), 5990 - firstHeard);
 }
 
 QTEST_APPLESS_MAIN(AudioRingTest)
