@@ -1,6 +1,8 @@
+#include "platform/tuner/v4l2/capturechoice.h"
 #include "platform/tuner/v4l2/v4l2tuner.h"
 #include "platform/tuner/v4l2/v4l2tunercontrol.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMediaService>
 #include <QRadioTuner>
@@ -26,6 +28,10 @@ private slots:
     void reportsStrengthAndStereo();
     void mutedWhenOff();
     void silentWhenUnplugged();
+    void findsTheSticksSoundCard_data();
+    void findsTheSticksSoundCard();
+    void choosesTheAudioInput_data();
+    void choosesTheAudioInput();
 
 private:
     // The lines of the receiver's log that start with what.
@@ -180,6 +186,84 @@ void V4l2TunerTest::silentWhenUnplugged()
     QVERIFY(gone.open(QIODevice::WriteOnly));
     QTRY_COMPARE(tuner.signalStrength(), 0);
     QVERIFY(!tuner.isStereo());
+}
+
+void V4l2TunerTest::findsTheSticksSoundCard_data()
+{
+    QTest::addColumn<QString>("cardInterface");
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("a card beside the radio's interface") << "1-2:1.1"
+                                                         << "/dev/radio1"
+                                                         << "Radio";
+    QTest::newRow("a card on another USB device") << "1-3:1.1"
+                                                  << "/dev/radio1"
+                                                  << "";
+    QTest::newRow("a radio sysfs does not know") << "1-2:1.1"
+                                                 << "/dev/radio7"
+                                                 << "";
+}
+
+// A sysfs tree of a USB stick, 1-2, with the radio on interface 1.2.
+void V4l2TunerTest::findsTheSticksSoundCard()
+{
+    QFETCH(QString, cardInterface);
+    QFETCH(QString, radio);
+    QFETCH(QString, id);
+    QTemporaryDir sysfs;
+    QVERIFY(sysfs.isValid());
+    const QDir root(sysfs.path());
+    const QString usb = QStringLiteral("devices/pci0000:00/usb1/");
+    QVERIFY(root.mkpath(usb + "1-2/1-2:1.2/video4linux/radio1"));
+    QVERIFY(root.mkpath(usb + "1-3/1-3:1.0"));
+    const QString card = usb + cardInterface.section(':', 0, 0) + '/' + cardInterface + "/sound/card3";
+    QVERIFY(root.mkpath(card));
+    QFile idFile(root.filePath(card + "/id"));
+    QVERIFY(idFile.open(QIODevice::WriteOnly));
+    idFile.write("Radio\n");
+    idFile.close();
+    QVERIFY(root.mkpath(QStringLiteral("class/video4linux/radio1")));
+    QVERIFY(
+        QFile::link(root.filePath(usb + "1-2/1-2:1.2"), root.filePath("class/video4linux/radio1/device")));
+    QCOMPARE(QString::fromStdString(capturechoice::CardId(sysfs.path().toStdString(), radio.toStdString())),
+             id);
+}
+
+void V4l2TunerTest::choosesTheAudioInput_data()
+{
+    const QStringList inputs {"speakers.monitor", "alsa_input.usb-Radio-00.analog-stereo",
+                              "default:CARD=Radio"};
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("cardId");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("named, over the card") << inputs << "speakers.monitor"
+                                          << "Radio"
+                                          << "speakers.monitor" << false;
+    QTest::newRow("named, no such input") << inputs << "tuner.monitor"
+                                          << "Radio"
+                                          << "" << true;
+    QTest::newRow("the card's first input") << inputs << ""
+                                            << "Radio" << inputs[1] << false;
+    QTest::newRow("a card no input matches") << inputs << ""
+                                             << "Stick"
+                                             << "" << true;
+    QTest::newRow("neither: the hardware path") << inputs << ""
+                                                << ""
+                                                << "" << false;
+}
+
+void V4l2TunerTest::choosesTheAudioInput()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, named);
+    QFETCH(QString, cardId);
+    QFETCH(QString, chosen);
+    QFETCH(bool, told);
+    std::string why = "left over";
+    QCOMPARE(capturechoice::Choose(inputs, named, cardId, &why), chosen);
+    QCOMPARE(!why.empty(), told);
 }
 
 QTEST_GUILESS_MAIN(V4l2TunerTest)
