@@ -1,5 +1,6 @@
 #include "platform/tuner/v4l2/v4l2tunercontrol.h"
 
+#include "platform/tuner/v4l2/capturechoice.h"
 #include "platform/tuner/v4l2/v4l2radio.h"
 
 #include <QtGlobal>
@@ -7,13 +8,30 @@
 #include <chrono>
 #include <cstdio>
 
+namespace {
+
+// The ring is at least a fifth of a second (16384 frames, about a third);
+// more than that waiting means the input's clock runs ahead of the
+// output's, and the oldest goes so that the radio stays prompt.
+const int ringFrames = 9600;
+const int mostHeldFrames = 9600;
+const int fullVolume = 100;
+
+}
+
 V4l2TunerControl::V4l2TunerControl(const std::string& path, QObject* parent)
     : FmTunerControl(parent)
     , path(path)
     , stereo(false)
+    , ring(ringFrames, mostHeldFrames)
+    , sound(ring)
 {
     reportsChangesOnly = true;
-    shared.volume = volume();
+    const QAudioDeviceInfo input = capturechoice::ForRadio(path);
+    if (!input.isNull())
+        capture.reset(new SoundCapture(ring, input));
+    sound.SetVolume(volume());
+    shared.volume = DeviceVolume(volume());
     thread = std::thread([this] { Drive(); });
 }
 
@@ -49,6 +67,13 @@ void V4l2TunerControl::start()
     if (state() == QRadioTuner::ActiveState)
         return;
     Ask([](Shared& asked) { asked.active = true; });
+    if (capture) {
+        // Neither the capture nor the output runs: what an earlier run left
+        // would be stale.
+        ring.Clear();
+        capture->Start();
+        sound.Start();
+    }
     SetState(QRadioTuner::ActiveState);
     Report();
     reportTimer.start();
@@ -59,6 +84,10 @@ void V4l2TunerControl::stop()
     if (state() == QRadioTuner::StoppedState)
         return;
     reportTimer.stop();
+    if (capture) {
+        capture->Stop();
+        sound.Stop();
+    }
     Ask([](Shared& asked) {
         asked.active = false;
         asked.strength = 0;
@@ -87,6 +116,7 @@ QString V4l2TunerControl::errorString() const
 // strength's report.
 int V4l2TunerControl::MeasureStrength()
 {
+    DropFailedCapture();
     int strength;
     bool nowStereo;
     int tunedHz = -1;
@@ -110,12 +140,30 @@ int V4l2TunerControl::MeasureStrength()
 
 void V4l2TunerControl::ApplyVolume(int volume)
 {
-    Ask([volume](Shared& asked) { asked.volume = volume; });
+    sound.SetVolume(volume);
+    const int deviceVolume = DeviceVolume(volume);
+    Ask([deviceVolume](Shared& asked) { asked.volume = deviceVolume; });
 }
 
 void V4l2TunerControl::ApplyMuted(bool mute)
 {
+    sound.SetMuted(mute);
     Ask([mute](Shared& asked) { asked.muted = mute; });
+}
+
+int V4l2TunerControl::DeviceVolume(int volume) const
+{
+    return capture ? fullVolume : volume;
+}
+
+void V4l2TunerControl::DropFailedCapture()
+{
+    if (!capture || !capture->Failed())
+        return;
+    capture.reset();
+    sound.Stop();
+    const int deviceVolume = DeviceVolume(volume());
+    Ask([deviceVolume](Shared& asked) { asked.volume = deviceVolume; });
 }
 
 void V4l2TunerControl::Drive()

@@ -1,9 +1,13 @@
 #ifndef V4L2TUNERCONTROL_H
 #define V4L2TUNERCONTROL_H
 
+#include "platform/sound/soundcapture.h"
+#include "platform/sound/soundoutput.h"
 #include "platform/tuner/fmtunercontrol.h"
+#include "signal/audioring.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +23,10 @@ class V4l2Radio;
 // all before the device is closed, so that no tuner plays on after the show.
 // A device that goes away mid-show leaves the radio silent at strength 0,
 // after one line on standard error.
+// Where the tuner's sound is an audio input (see capturechoice.h), the show
+// records it while the radio is active and plays it through its own sound
+// output, with the listener's volume applied there and the device's own
+// volume full; an input that fails hands the volume back to the device.
 class V4l2TunerControl : public FmTunerControl
 {
     Q_OBJECT
@@ -61,6 +69,10 @@ private:
     // The device thread, from construction to destruction.
     void Drive();
     void Complain(const V4l2Radio& radio);
+    // The volume the device itself is given: full where the show applies
+    // the listener's volume to the recorded sound.
+    int DeviceVolume(int volume) const;
+    void DropFailedCapture();
 
     const std::string path;
     bool stereo;
@@ -68,6 +80,10 @@ private:
     std::condition_variable wake;
     Shared shared;
     std::thread thread;
+    AudioRing ring;
+    SoundOutput sound;
+    // Null where the tuner is heard through its own hardware path.
+    std::unique_ptr<SoundCapture> capture;
 };
 
 #endif
