@@ -21,7 +21,7 @@ public:
     static const int bandStartHz = 87500000;
     static const int bandEndHz = 108000000;
     static const int stepHz = 100000;
-    static const int reportIntervalMs = 250;
+    static constexpr int reportIntervalMs = 250;
 
     explicit FmTunerControl(QObject* parent = nullptr);
 
