@@ -4,7 +4,6 @@
 
 namespace {
 
-const size_t primingFrames = SampleSource::sampleRate / 20;
 const size_t channels = SampleSource::channels;
 
 size_t PowerOfTwoAtLeast(int count)
@@ -17,9 +16,10 @@ size_t PowerOfTwoAtLeast(int count)
 
 }
 
-AudioRing::AudioRing(int capacity, int mostHeld)
+AudioRing::AudioRing(int capacity, int primingFrames, int mostHeld)
     : samples(channels * PowerOfTwoAtLeast(capacity))
     , mask(samples.size() / channels - 1)
+    , primingFrames(static_cast<size_t>(std::max(primingFrames, 0)))
     , mostHeld(static_cast<size_t>(std::max(mostHeld, 0)))
     , written(0)
     , read(0)
@@ -49,7 +49,7 @@ void AudioRing::Render(float* interleaved, int frames)
     size_t tail = read.load(std::memory_order_relaxed);
     const size_t head = written.load(std::memory_order_acquire);
     if (mostHeld > 0 && head - tail > mostHeld)
-        tail = head - mostHeld / 2;
+        tail = head - std::min(primingFrames, mostHeld);
     const size_t wanted = static_cast<size_t>(std::max(frames, 0));
     const size_t held = head - tail;
     if (held >= std::min(primingFrames, mask + 1))

@@ -53,28 +53,33 @@ void AudioRingTest::ringKeepsOrder()
 
 void AudioRingTest::backlogDropsTheOldest_data()
 {
+    QTest::addColumn<int>("priming");
     QTest::addColumn<int>("mostHeld");
     QTest::addColumn<int>("firstHeard");
-    QTest::addRow("no bound: all of it") << 0 << 0;
-    QTest::addRow("bound above what waits") << 8000 << 0;
-    QTest::addRow("bound below: the newest half of it") << 5000 << 3500;
+    QTest::addRow("no bound: all of it") << 2400 << 0 << 0;
+    QTest::addRow("bound above what waits") << 2400 << 8000 << 0;
+    QTest::addRow("bound below: the newest, as much as primes") << 2400 << 5000 << 3600;
+    QTest::addRow("deeper priming, kept when dropping") << 4000 << 5000 << 2000;
+    QTest::addRow("priming above what waits: silence") << 7000 << 0 << -1;
 }
 
-// A producer ahead of the consumer costs the oldest frames, never the newest.
+// A producer ahead of the consumer costs the oldest frames, never the newest;
+// the consumer starts once the ring holds the priming.
 void AudioRingTest::backlogDropsTheOldest()
 {
+    QFETCH(int, priming);
     QFETCH(int, mostHeld);
     QFETCH(int, firstHeard);
-    AudioRing ring(8192, mostHeld);
+    AudioRing ring(8192, priming, mostHeld);
     std::vector<float> block;
     for (int i = 0; i < 6000; ++i)
-        block.insert(block.end(), {float(i), -float(i)});
+        block.insert(block.end(), {float(i + 1), -float(i + 1)});
     QCOMPARE(ring.Push(block.data(), 6000), 6000);
     std::vector<float> out(20);
     ring.Render(out.data(), 10);
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(out[size_t(2 * i)], float(firstHeard + i));
-    QCOMPARE(ring.Held(), 5990 - firstHeard);
+        QCOMPARE(out[size_t(2 * i)], firstHeard < 0 ? 0.0f : float(firstHeard + i + 1));
+    QCOMPARE(ring.Held(), firstHeard < 0 ? 6000 : 5990 - firstHeard);
 }
 
 QTEST_APPLESS_MAIN(AudioRingTest)

@@ -10,10 +10,13 @@
 
 namespace {
 
-// The ring is at least a fifth of a second (16384 frames, about a third);
-// more than that waiting means the input's clock runs ahead of the
-// output's, and the oldest goes so that the radio stays prompt.
+// The input hands over 20 ms at a time, the sound output takes up to 80 ms
+// at once: the ring starts playing at 125 ms, which leaves some 40 ms to
+// spare when a block is taken. More than 200 ms waiting means the input's
+// clock runs ahead of the output's, and the oldest goes so that the radio
+// stays prompt. The ring holds 16384 frames, about a third of a second.
 const int ringFrames = 9600;
+const int primingFrames = 6000;
 const int mostHeldFrames = 9600;
 const int fullVolume = 100;
 
@@ -23,7 +26,7 @@ V4l2TunerControl::V4l2TunerControl(const std::string& path, QObject* parent)
     : FmTunerControl(parent)
     , path(path)
     , stereo(false)
-    , ring(ringFrames, mostHeldFrames)
+    , ring(ringFrames, primingFrames, mostHeldFrames)
     , sound(ring)
 {
     reportsChangesOnly = true;
