@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -22,6 +24,10 @@ const int bufferedMs = 20;
 const int stopCheckMs = 20;
 
 const float fullScale = 32768.0f;
+
+// As the sound output's thread: the ring it plays runs dry if the capture
+// thread waits behind ordinary work longer than the ring lasts.
+const int captureNiceness = -10;
 
 QAudioFormat CaptureFormat()
 {
@@ -75,6 +81,8 @@ void SoundCapture::Fail(const char* what)
 
 void SoundCapture::Record()
 {
+    // Where the system allows it; on Linux the calling thread's alone.
+    setpriority(PRIO_PROCESS, 0, captureNiceness);
     QEventLoop loop;
     const QAudioFormat format = CaptureFormat();
     if (!device.isFormatSupported(format)) {
