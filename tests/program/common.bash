@@ -97,3 +97,98 @@ press_radio() {
 count_lines() {
   grep -cxF "$1" "$output" || true
 }
+
+# A private PulseAudio server (own socket and runtime folder under $runtime,
+# which the caller makes and removes, no system services) with a null sink
+# of each name given, the first the default; sets $server, which the caller
+# ends. Debian's PulseAudio, unpacked beside the build by scripts/test where
+# the machine has none of its own; either way it runs privately here.
+start_sound_server() {
+  local tool unpacked modules server_program server_libraries sink server_modules=() sinks=()
+  for tool in pactl parec pacat sox bc; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (Debian: pulseaudio-utils sox bc; scripts/test installs them)"
+  done
+  unpacked="$(dirname "$program")/private-sound"
+  server_program=$(command -v pulseaudio || true)
+  server_libraries="${LD_LIBRARY_PATH:-}"
+  if [ -x "$unpacked/usr/bin/pulseaudio" ]; then
+    modules=$(echo "$unpacked"/usr/lib/pulse-*/modules)
+    server_program="$unpacked/usr/bin/pulseaudio"
+    server_libraries="$unpacked/usr/lib/x86_64-linux-gnu/pulseaudio:$modules"
+    server_modules=(-p "$modules")
+  fi
+  [ -n "$server_program" ] || fail "no PulseAudio server to run privately (scripts/test unpacks one into $unpacked)"
+  for sink in "$@"; do
+    sinks+=(-L "module-null-sink sink_name=$sink rate=48000 channels=2")
+  done
+  export PULSE_SERVER="unix:$runtime/native" PULSE_RUNTIME_PATH="$runtime/pulse" PULSE_STATE_PATH="$runtime/state"
+  HOME="$runtime" LD_LIBRARY_PATH="$server_libraries" "$server_program" "${server_modules[@]}" -n --daemonize=no --system=false --use-pid-file=no --exit-idle-time=-1 \
+    --high-priority=yes \
+    --disallow-exit --disallow-module-loading --log-level=error \
+    "${sinks[@]}" \
+    -L "module-native-protocol-unix socket=$runtime/native auth-anonymous=1" >/dev/null 2>"$runtime/server.log" &
+  server=$!
+  waiting_on=$server wait_for "the private sound server to answer" 30 server_answers \
+    || { cat "$runtime/server.log" >&2; exit 1; }
+  pactl set-default-sink "$1" || fail "the private sound server refused $1 as its default sink"
+}
+
+server_answers() {
+  pactl info >/dev/null 2>&1
+}
+
+# Records the default sink, speakers, into $recording; sets $recorder, which
+# the caller ends. On a cold machine the recorder takes a second or two
+# before it writes; times are read off the recording, so it must be running
+# first.
+record_speakers() {
+  recording="$runtime/monitor.raw"
+  parec -d speakers.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=20 >"$recording" &
+  recorder=$!
+  waiting_on=$recorder wait_for "the recorder's first bytes" 30 recording_started
+}
+
+recording_started() {
+  [ -s "$recording" ]
+}
+
+# Seconds of recording so far.
+now() {
+  number "seconds recorded" "$(echo "scale=3; $(stat -c %s "$recording") / 192000" | bc)"
+}
+
+# Waits, while the program runs, until the recording is $1 s long.
+wait_until() {
+  while [ "$(echo "$(now) < $1" | bc)" -eq 1 ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended at $(now) s of recording"
+    sleep 0.1
+  done
+}
+
+# "RMS lev dB" (or with $4 "Pk lev dB") of the recording from $1 to $2 s
+# through the sox effect $3 (a band, or nothing).
+level() {
+  number "the ${4:-RMS} level from $1 to $2 s ${3:-}" "$(sox -t raw -r 48000 -e signed -b 16 -c 2 "$recording" -n \
+    trim "$1" "=$2" ${3:-} stats 2>&1 | awk -v what="${4:-RMS}" '$1 == what && $2 == "lev" { print ($4 == "-inf") ? -200 : $4 }')"
+}
+
+above() {
+  [ "$(echo "$(number "a level" "$1") > $(number "a level" "$2")" | bc)" -eq 1 ]
+}
+
+
+# Runs the program with the tests' fake V4L2 radio preloaded: a transmitter
+# at /dev/radio0 and a receiver in 62.5 Hz units at /dev/radio1, which logs
+# what it is given into $log and has gone once $scratch/gone exists.
+preload_fake_v4l2_radio() {
+  local fake
+  fake="$(dirname "$program")/tests/v4l2/libfakev4l2radio.so"
+  [ -f "$fake" ] || fail "the fake V4L2 radio is not built: $fake"
+  log="$scratch/tuner.log"
+  export RADIOSHOW_FAKE_RADIO=/dev/radio1 RADIOSHOW_FAKE_TRANSMITTER=/dev/radio0 RADIOSHOW_FAKE_RADIO_UNIT=62.5Hz
+  export RADIOSHOW_FAKE_RADIO_LOG="$log" RADIOSHOW_FAKE_RADIO_GONE="$scratch/gone"
+  # The program alone gets the fake; exec keeps the process id the tests watch.
+  printf '#!/bin/sh\nLD_PRELOAD=%s exec %s "$@"\n' "$fake" "$program" >"$scratch/radioshow"
+  chmod +x "$scratch/radioshow"
+  program="$scratch/radioshow"
+}

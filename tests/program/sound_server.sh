@@ -12,25 +12,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
-for tool in pactl parec sox bc; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (Debian: pulseaudio-utils sox bc; scripts/test installs them)"
-done
-# Debian's PulseAudio, unpacked beside the build by scripts/test where the
-# machine has none of its own; either way it runs privately here.
-unpacked="$(dirname "$program")/private-sound"
-server_program=$(command -v pulseaudio || true)
-server_libraries="${LD_LIBRARY_PATH:-}"
-server_modules=()
-if [ -x "$unpacked/usr/bin/pulseaudio" ]; then
-  modules=$(echo "$unpacked"/usr/lib/pulse-*/modules)
-  server_program="$unpacked/usr/bin/pulseaudio"
-  server_libraries="$unpacked/usr/lib/x86_64-linux-gnu/pulseaudio:$modules"
-  server_modules=(-p "$modules")
-fi
-[ -n "$server_program" ] || fail "no PulseAudio server to run privately (scripts/test unpacks one into $unpacked)"
-
 runtime=$(mktemp -d)
-recording="$runtime/monitor.raw"
 server=""
 recorder=""
 pid=""
@@ -45,50 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export PULSE_SERVER="unix:$runtime/native" PULSE_RUNTIME_PATH="$runtime/pulse" PULSE_STATE_PATH="$runtime/state"
-HOME="$runtime" LD_LIBRARY_PATH="$server_libraries" "$server_program" "${server_modules[@]}" -n --daemonize=no --system=false --use-pid-file=no --exit-idle-time=-1 \
-  --high-priority=yes \
-  --disallow-exit --disallow-module-loading --log-level=error \
-  -L "module-null-sink sink_name=speakers rate=48000 channels=2" \
-  -L "module-native-protocol-unix socket=$runtime/native auth-anonymous=1" >/dev/null 2>"$runtime/server.log" &
-server=$!
-server_answers() {
-  pactl info >/dev/null 2>&1
-}
-waiting_on=$server wait_for "the private sound server to answer" 30 server_answers \
-  || { cat "$runtime/server.log" >&2; exit 1; }
-
-parec -d speakers.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=20 >"$recording" &
-recorder=$!
-# On a cold machine the recorder takes a second or two before it writes;
-# the press time is read off the recording, so it must be running first.
-recording_started() {
-  [ -s "$recording" ]
-}
-waiting_on=$recorder wait_for "the recorder's first bytes" 30 recording_started
-
-# Seconds of recording so far.
-now() {
-  number "seconds recorded" "$(echo "scale=3; $(stat -c %s "$recording") / 192000" | bc)"
-}
-
-wait_until() {
-  while [ "$(echo "$(now) < $1" | bc)" -eq 1 ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended at $(now) s of recording"
-    sleep 0.1
-  done
-}
-
-# "RMS lev dB" (or with $4 "Pk lev dB") of the recording from $1 to $2 s
-# through the sox effect $3 (a band, or nothing).
-level() {
-  number "the ${4:-RMS} level from $1 to $2 s ${3:-}" "$(sox -t raw -r 48000 -e signed -b 16 -c 2 "$recording" -n \
-    trim "$1" "=$2" ${3:-} stats 2>&1 | awk -v what="${4:-RMS}" '$1 == what && $2 == "lev" { print ($4 == "-inf") ? -200 : $4 }')"
-}
-
-above() {
-  [ "$(echo "$(number "a level" "$1") > $(number "a level" "$2")" | bc)" -eq 1 ]
-}
+start_sound_server speakers
+record_speakers
 
 bands=("sinc -300" "sinc 300-1200" "sinc 1200-5000" "sinc 5000-15000")
 # The largest change, dB, in the level of any band between two stretches.

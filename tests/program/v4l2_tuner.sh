@@ -7,15 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
-fake="$(dirname "$program")/tests/v4l2/libfakev4l2radio.so"
-[ -f "$fake" ] || fail "the fake V4L2 radio is not built: $fake"
-log="$scratch/tuner.log"
-export RADIOSHOW_FAKE_RADIO=/dev/radio1 RADIOSHOW_FAKE_TRANSMITTER=/dev/radio0 RADIOSHOW_FAKE_RADIO_UNIT=62.5Hz
-export RADIOSHOW_FAKE_RADIO_LOG="$log" RADIOSHOW_FAKE_RADIO_GONE="$scratch/gone"
-# The program alone gets the fake; exec keeps the process id the tests watch.
-printf '#!/bin/sh\nLD_PRELOAD=%s exec %s "$@"\n' "$fake" "$program" >"$scratch/radioshow"
-chmod +x "$scratch/radioshow"
-program="$scratch/radioshow"
+preload_fake_v4l2_radio
 
 # The frequencies the receiver was given from the show's first station on.
 given() {
