@@ -17,6 +17,8 @@ const EnvironmentVariable environment[] = {
     {"DISPLAY", "the X server to show on"},
     {"WAYLAND_DISPLAY", "the Wayland compositor to show on when DISPLAY is unset"},
     {"RADIOSHOW_RADIO_DEVICE", "a V4L2 radio device (/dev/radioN) to use; else /dev/radio0 to 63 are tried"},
+    {"RADIOSHOW_RADIO_AUDIO",
+     "the audio input (its Qt device name) that carries the V4L2 tuner's sound; else the tuner's own USB sound card"},
     {"RADIOSHOW_SDR_RECORDING", "FILE,CENTRE_HZ,RATE_HZ: an rtl_sdr recording played as an SDR"},
     {"RADIOSHOW_FM_DEEMPHASIS",
      "50 or 75: the SDR receiver's de-emphasis in us; else by the locale's territory"},
@@ -33,7 +35,8 @@ const char usage[]
       "\n"
       "The radio is a hardware FM tuner (a V4L2 radio receiver covering 87.5-108\n"
       "MHz) where there is one, else an SDR receiver, else a synthesised stand-in;\n"
-      "a hardware tuner is muted when the show ends.\n"
+      "a hardware tuner is muted when the show ends. A USB tuner whose sound is its\n"
+      "sound card's capture device is played through the show's sound output.\n"
       "\n"
       "Escape or Q closes the show at any moment, as do SIGINT, SIGTERM and SIGHUP.\n"
       "\n"
