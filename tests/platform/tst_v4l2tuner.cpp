@@ -166,7 +166,10 @@ void V4l2TunerTest::mutedWhenOff()
         QRadioTuner tuner;
         tuner.setVolume(70);
         tuner.start();
-        QTRY_COMPARE(Given(QStringLiteral("mute")).value(0, "-").right(1), QStringLiteral("0"));
+        // The device thread may mute the tuner it opens before start() is
+        // asked: what counts is that it ends up unmuted.
+        QTRY_COMPARE(Given(QStringLiteral("mute")).value(Given(QStringLiteral("mute")).size() - 1, "-"),
+                     QStringLiteral("mute 0"));
         QCOMPARE(Given(QStringLiteral("volume")), QStringList {"volume 11"});
         tuner.stop();
         QTRY_COMPARE(Given(QStringLiteral("mute")).last(), QStringLiteral("mute 1"));
