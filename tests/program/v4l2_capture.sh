@@ -5,9 +5,9 @@
 # the tuner all along; the program runs with the fake V4L2 radio preloaded
 # and RADIOSHOW_RADIO_AUDIO=tuner.monitor. Checked from the recording:
 # nothing at the speakers before the press; the tone after it, at the level
-# the show's volume gives it and without a dropout; silence once SIGTERM
-# has ended the show. Then an input that does not exist: one line, the
-# device's own volume, and the show goes on.
+# the show's volume gives it and without a dropout beside two busy
+# processes; silence once SIGTERM has ended the show. Then an input that
+# does not exist: one line, the device's own volume, and the show goes on.
 set -euo pipefail
 source "$(dirname "$0")/common.bash"
 
@@ -16,9 +16,10 @@ server=""
 recorder=""
 player=""
 pid=""
+load=""
 cleanup() {
   local process
-  for process in $pid $player $recorder $server; do
+  for process in $load $pid $player $recorder $server; do
     kill "$process" 2>/dev/null || true
   done
   [ -z "$server" ] || wait "$server" 2>/dev/null || true
@@ -53,7 +54,14 @@ start_show_on_radio() {
 
 export RADIOSHOW_RADIO_AUDIO=tuner.monitor
 start_show_on_radio
+# Two processes that want a core each: the capture must not wait for them.
+for _ in 1 2; do
+  yes >/dev/null &
+  load="$load $!"
+done
 wait_until "$(echo "$pressed + 5" | bc)"
+kill $load
+load=""
 kill -s TERM "$pid"
 wait_for_exit 30
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"

@@ -11,13 +11,14 @@
 namespace {
 
 // The input hands over 20 ms at a time, the sound output takes up to 80 ms
-// at once: the ring starts playing at 125 ms, which leaves some 40 ms to
-// spare when a block is taken. More than 200 ms waiting means the input's
-// clock runs ahead of the output's, and the oldest goes so that the radio
-// stays prompt. The ring holds 16384 frames, about a third of a second.
-const int ringFrames = 9600;
-const int primingFrames = 6000;
-const int mostHeldFrames = 9600;
+// at once, and on a busy machine the input's data was seen to arrive 80 ms
+// late: the ring starts playing at 200 ms, which leaves some 120 ms to spare
+// when a block is taken. More than 300 ms waiting means the input's clock
+// runs ahead of the output's, and the oldest goes so that the radio stays
+// prompt.
+const int ringFrames = 16384;
+const int primingFrames = 9600;
+const int mostHeldFrames = 14400;
 const int fullVolume = 100;
 
 }
