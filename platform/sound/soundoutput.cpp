@@ -1,5 +1,6 @@
 #include "platform/sound/soundoutput.h"
 
+#include "platform/sound/quietsoundplugins.h"
 #include "platform/sound/samplestream.h"
 #include "signal/samplesource.h"
 
@@ -29,24 +30,6 @@ const int soundNiceness = -10;
 
 // One line for the whole process, however many outputs fail.
 std::atomic_flag faultReported = ATOMIC_FLAG_INIT;
-
-// Qt's sound plugins give their own warnings when they find no server
-// ("PulseAudioService: pa_context_connect() failed"); while the output is
-// set up they are held back, and the output's one line speaks for them.
-class QuietSoundPlugins
-{
-public:
-    QuietSoundPlugins()
-        : previous(qInstallMessageHandler(Drop))
-    {
-    }
-    ~QuietSoundPlugins() { qInstallMessageHandler(previous); }
-
-private:
-    static void Drop(QtMsgType, const QMessageLogContext&, const QString&) { }
-
-    QtMessageHandler previous;
-};
 
 QAudioFormat StreamFormat()
 {

@@ -35,7 +35,7 @@ preload_fake_v4l2_radio
 # 0.49 (-6.2 dB) by its volume law.
 tone="$runtime/tone.raw"
 sox -n -t raw -r 48000 -e signed -b 16 -c 2 "$tone" synth 90 sine 1000 gain -10
-pacat -p -d tuner --raw --format=s16le --rate=48000 --channels=2 "$tone" &
+pacat -p -d tuner --raw --format=s16le --rate=48000 --channels=2 "$tone" 2>"$runtime/player.log" &
 player=$!
 expected=-19.2
 band="sinc 500-2000"

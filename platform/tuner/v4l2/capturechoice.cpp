@@ -1,5 +1,7 @@
 #include "platform/tuner/v4l2/capturechoice.h"
 
+#include "platform/sound/quietsoundplugins.h"
+
 #include <QAudio>
 
 #include <cstdio>
@@ -62,7 +64,11 @@ QAudioDeviceInfo ForRadio(const std::string& radioPath)
     const QString cardId = QString::fromStdString(CardId("/sys", radioPath));
     if (named.isEmpty() && cardId.isEmpty())
         return QAudioDeviceInfo();
-    const QList<QAudioDeviceInfo> devices = QAudioDeviceInfo::availableDevices(QAudio::AudioInput);
+    QList<QAudioDeviceInfo> devices;
+    {
+        const QuietSoundPlugins quiet;
+        devices = QAudioDeviceInfo::availableDevices(QAudio::AudioInput);
+    }
     QStringList inputs;
     for (const QAudioDeviceInfo& device : devices)
         inputs << device.deviceName();
