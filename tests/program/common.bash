@@ -177,6 +177,19 @@ above() {
 }
 
 
+# The count and the longest, in frames, of the runs of at least 3 ms (144
+# frames) in which both channels are exactly 0, in the recording from $1 to
+# $2 s.
+dropouts() {
+  local from to
+  from=$(echo "($1 * 48000) / 1" | bc)
+  to=$(echo "($2 * 48000) / 1" | bc)
+  tail -c +$((from * 4 + 1)) "$recording" | head -c $(((to - from) * 4)) | od -An -v -t d2 -w4 | awk '
+    $1 == 0 && $2 == 0 { run++; next }
+    { if (run >= 144) { gaps++; if (run > longest) longest = run } run = 0 }
+    END { if (run >= 144) { gaps++; if (run > longest) longest = run } print gaps + 0, longest + 0 }'
+}
+
 # Runs the program with the tests' fake V4L2 radio preloaded: a transmitter
 # at /dev/radio0 and a receiver in 62.5 Hz units at /dev/radio1, which logs
 # what it is given into $log and has gone once $scratch/gone exists.

@@ -97,20 +97,15 @@ silent_after=$(level "$(echo "$closed + 0.3" | bc)" "$(echo "$closed + 0.9" | bc
 above "$silent_after" -70 && fail "sound after the program ended: peak $silent_after dB"
 echo "press at $before s, radio on at $on s: $first dB; static strong $strong_static dB, weak $weak_static dB"
 
-# Runs of at least 3 ms (144 frames) in which both channels are exactly 0,
-# from just after the radio came on to just before the close.
-from=$(echo "($(at 0.3) * 48000) / 1" | bc)
-to=$(echo "(($asked - 0.2) * 48000) / 1" | bc)
-read -r gaps longest < <(tail -c +$((from * 4 + 1)) "$recording" | head -c $(((to - from) * 4)) \
-  | od -An -v -t d2 -w4 | awk '
-    $1 == 0 && $2 == 0 { run++; next }
-    { if (run >= 144) { gaps++; if (run > longest) longest = run } run = 0 }
-    END { if (run >= 144) { gaps++; if (run > longest) longest = run } print gaps + 0, longest + 0 }')
+# From just after the radio came on to just before the close.
+from=$(at 0.3)
+to=$(echo "$asked - 0.2" | bc)
+read -r gaps longest < <(dropouts "$from" "$to")
 gaps=$(number "the count of dropouts" "$gaps")
 longest=$(number "the longest dropout" "$longest")
 fps=$(sed -n 's/^time elapsed: .*fps: //p' "$output")
 [ "$gaps" -eq 0 ] || fail "$gaps dropouts under load, the longest $((longest / 48)) ms (at ${fps:-?} fps)"
-echo "no dropout in $(echo "($to - $from) / 48000" | bc) s under load at ${fps:-?} fps"
+echo "no dropout in $(echo "($to - $from) / 1" | bc) s under load at ${fps:-?} fps"
 
 # The whole show's sound from the capture tool: the radio plays to the end
 # and is silent after "stopping radio" (tick 1498, 149.8 s after the press).

@@ -82,12 +82,8 @@ above "$silent_after" -70 && fail "sound at the speakers after SIGTERM: peak $si
 [ "$(grep '^volume' "$log" | tail -n 1)" = "volume 15" ] \
   || fail "the tuner's own volume is not full while the show applies the volume: $(grep '^volume' "$log" | tr '\n' ' ')"
 
-# Runs of at least 3 ms (144 frames) in which both channels are exactly 0.
-from=$(echo "(($pressed + 1.5) * 48000) / 1" | bc)
-to=$(echo "(($pressed + 4.5) * 48000) / 1" | bc)
-read -r gaps < <(tail -c +$((from * 4 + 1)) "$recording" | head -c $(((to - from) * 4)) | od -An -v -t d2 -w4 \
-  | awk '$1 == 0 && $2 == 0 { run++; next } { if (run >= 144) gaps++; run = 0 } END { if (run >= 144) gaps++; print gaps + 0 }')
-[ "$(number "the count of dropouts" "$gaps")" -eq 0 ] || fail "$gaps dropouts in the tone"
+read -r gaps longest < <(dropouts "$(echo "$pressed + 1.5" | bc)" "$(echo "$pressed + 4.5" | bc)")
+[ "$(number "the count of dropouts" "$gaps")" -eq 0 ] || fail "$gaps dropouts in the tone, the longest $((longest / 48)) ms"
 echo "the tone at the speakers: $heard dB RMS (about $expected expected), silent before the press ($silent_before dB peak) and after SIGTERM ($silent_after dB peak)"
 
 export RADIOSHOW_RADIO_AUDIO=no-such-input
