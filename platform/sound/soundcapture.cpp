@@ -1,15 +1,12 @@
 #include "platform/sound/soundcapture.h"
 
+#include "platform/sound/soundthread.h"
 #include "signal/audioring.h"
 #include "signal/samplesource.h"
 
-#include <QAudioFormat>
 #include <QAudioInput>
 #include <QEventLoop>
-#include <QTimer>
 #include <QtEndian>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <vector>
@@ -20,56 +17,26 @@ namespace {
 // is heard soon after it is received.
 const int bufferedMs = 20;
 
-// How often the capture thread looks whether it is to stop.
-const int stopCheckMs = 20;
-
 const float fullScale = 32768.0f;
-
-// As the sound output's thread: the ring it plays runs dry if the capture
-// thread waits behind ordinary work longer than the ring lasts.
-const int captureNiceness = -10;
-
-QAudioFormat CaptureFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(SampleSource::sampleRate);
-    format.setChannelCount(SampleSource::channels);
-    format.setSampleSize(16);
-    format.setSampleType(QAudioFormat::SignedInt);
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    return format;
-}
 
 }
 
 SoundCapture::SoundCapture(AudioRing& ring, const QAudioDeviceInfo& device)
     : ring(ring)
     , device(device)
-    , stopping(false)
     , failed(false)
+    , thread([this] { Record(); })
 {
-}
-
-SoundCapture::~SoundCapture()
-{
-    Stop();
 }
 
 void SoundCapture::Start()
 {
-    if (thread.joinable())
-        return;
-    stopping.store(false);
-    thread = std::thread([this] { Record(); });
+    thread.Start();
 }
 
 void SoundCapture::Stop()
 {
-    if (!thread.joinable())
-        return;
-    stopping.store(true);
-    thread.join();
+    thread.Stop();
 }
 
 void SoundCapture::Fail(const char* what)
@@ -81,10 +48,8 @@ void SoundCapture::Fail(const char* what)
 
 void SoundCapture::Record()
 {
-    // Where the system allows it; on Linux the calling thread's alone.
-    setpriority(PRIO_PROCESS, 0, captureNiceness);
     QEventLoop loop;
-    const QAudioFormat format = CaptureFormat();
+    const QAudioFormat format = SoundThread::Format();
     if (!device.isFormatSupported(format)) {
         Fail("takes no 48 kHz 16-bit stereo");
         return;
@@ -114,12 +79,6 @@ void SoundCapture::Record()
         if (state == QAudio::StoppedState && input.error() != QAudio::NoError)
             Fail("failed");
     });
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [this, &loop] {
-        if (stopping.load())
-            loop.quit();
-    });
-    watch.start(stopCheckMs);
-    loop.exec();
+    thread.RunUntilStopped(loop);
     input.stop();
 }

@@ -1,10 +1,11 @@
 #ifndef SOUNDCAPTURE_H
 #define SOUNDCAPTURE_H
 
+#include "platform/sound/soundthread.h"
+
 #include <QAudioDeviceInfo>
 
 #include <atomic>
-#include <thread>
 
 class AudioRing;
 
@@ -19,8 +20,6 @@ class SoundCapture
 {
 public:
     SoundCapture(AudioRing& ring, const QAudioDeviceInfo& device);
-    // Stops the recording and ends its thread.
-    ~SoundCapture();
     SoundCapture(const SoundCapture&) = delete;
     SoundCapture& operator=(const SoundCapture&) = delete;
 
@@ -37,9 +36,9 @@ private:
 
     AudioRing& ring;
     const QAudioDeviceInfo device;
-    std::atomic<bool> stopping;
     std::atomic<bool> failed;
-    std::thread thread;
+    // Last, so that it stops before what it records into goes.
+    SoundThread thread;
 };
 
 #endif

@@ -2,15 +2,12 @@
 
 #include "platform/sound/quietsoundplugins.h"
 #include "platform/sound/samplestream.h"
+#include "platform/sound/soundthread.h"
 #include "signal/samplesource.h"
 
 #include <QAudioDeviceInfo>
-#include <QAudioFormat>
 #include <QAudioOutput>
 #include <QEventLoop>
-#include <QTimer>
-
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
@@ -22,38 +19,15 @@ namespace {
 // milliseconds of their own, within the 150 ms the show allows.
 const int queuedMs = 100;
 
-// How often the sound thread looks whether it is to stop.
-const int stopCheckMs = 20;
-
-// Ahead of ordinary work, behind the sound server (PulseAudio asks for -11).
-const int soundNiceness = -10;
-
 // One line for the whole process, however many outputs fail.
 std::atomic_flag faultReported = ATOMIC_FLAG_INIT;
-
-QAudioFormat StreamFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(SampleSource::sampleRate);
-    format.setChannelCount(SampleSource::channels);
-    format.setSampleSize(16);
-    format.setSampleType(QAudioFormat::SignedInt);
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    return format;
-}
 
 }
 
 SoundOutput::SoundOutput(SampleSource& source)
     : source(source)
-    , stopping(false)
+    , thread([this] { Play(); })
 {
-}
-
-SoundOutput::~SoundOutput()
-{
-    Stop();
 }
 
 void SoundOutput::ReportFault(const char* what)
@@ -64,28 +38,16 @@ void SoundOutput::ReportFault(const char* what)
 
 void SoundOutput::Start()
 {
-    if (thread.joinable())
-        return;
-    stopping.store(false);
-    thread = std::thread([this] { Play(); });
+    thread.Start();
 }
 
 void SoundOutput::Stop()
 {
-    if (!thread.joinable())
-        return;
-    stopping.store(true);
-    thread.join();
+    thread.Stop();
 }
 
 void SoundOutput::Play()
 {
-    // A busy machine can keep a thread of ordinary priority waiting longer
-    // than the queue lasts. Where the system allows it (root, or a user
-    // whose RLIMIT_NICE permits, as audio groups often do), the sound thread
-    // goes before ordinary work; elsewhere it stays as it is. On Linux this
-    // sets the calling thread's niceness alone.
-    setpriority(PRIO_PROCESS, 0, soundNiceness);
     // Qt gives the thread an event dispatcher of its own: the output's
     // timers run here, whatever the GUI thread does.
     QEventLoop loop;
@@ -96,7 +58,7 @@ void SoundOutput::Play()
     {
         const QuietSoundPlugins quiet;
         const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
-        const QAudioFormat format = StreamFormat();
+        const QAudioFormat format = SoundThread::Format();
         if (device.isNull()) {
             ReportFault("no sound output device");
             return;
@@ -119,13 +81,7 @@ void SoundOutput::Play()
         if (state == QAudio::StoppedState && output->error() != QAudio::NoError)
             ReportFault("the sound output failed");
     });
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [this, &loop] {
-        if (stopping.load())
-            loop.quit();
-    });
-    watch.start(stopCheckMs);
-    loop.exec();
+    thread.RunUntilStopped(loop);
     output->stop();
 }
 

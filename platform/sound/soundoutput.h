@@ -1,10 +1,8 @@
 #ifndef SOUNDOUTPUT_H
 #define SOUNDOUTPUT_H
 
+#include "platform/sound/soundthread.h"
 #include "signal/gainramp.h"
-
-#include <atomic>
-#include <thread>
 
 class SampleSource;
 
@@ -21,8 +19,6 @@ class SoundOutput
 {
 public:
     explicit SoundOutput(SampleSource& source);
-    // Stops the sound and ends its thread.
-    ~SoundOutput();
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
@@ -40,8 +36,8 @@ private:
 
     SampleSource& source;
     GainRamp gain;
-    std::atomic<bool> stopping;
-    std::thread thread;
+    // Last, so that it stops before what it plays from goes.
+    SoundThread thread;
 };
 
 #endif
