@@ -12,37 +12,22 @@ template <typename T> constexpr T pi = T(3.14159265358979323846L);
 
 // What a one-pole smoother keeps of its distance to its target each sample
 // when that distance falls to 1/e over the given number of samples.
-inline float OnePoleDecay(float samples)
+template <typename T> T OnePoleDecay(T samples)
 {
-    return std::exp(-1.0f / samples);
-}
-
-inline double OnePoleDecay(double samples)
-{
-    return std::exp(-1 / samples);
+    return std::exp(T(-1) / samples);
 }
 
 // The share of that distance it closes each sample.
-inline float OnePoleStep(float samples)
+template <typename T> T OnePoleStep(T samples)
 {
-    return 1.0f - OnePoleDecay(samples);
-}
-
-inline double OnePoleStep(double samples)
-{
-    return 1 - OnePoleDecay(samples);
+    return T(1) - OnePoleDecay(samples);
 }
 
 // The same smoother described by its corner frequency instead: a low-pass
 // that is 3 dB down at cornerHz.
-inline float OnePoleStepAtCorner(float cornerHz, float sampleRate)
+template <typename T> T OnePoleStepAtCorner(T cornerHz, T sampleRate)
 {
-    return 1.0f - std::exp(-2.0f * pi<float> * cornerHz / sampleRate);
-}
-
-inline double OnePoleStepAtCorner(double cornerHz, double sampleRate)
-{
-    return 1 - std::exp(-2 * pi<double> * cornerHz / sampleRate);
+    return T(1) - std::exp(T(-2) * pi<T> * cornerHz / sampleRate);
 }
 
 // The number of taps for a Kaiser low-pass whose transition band is
