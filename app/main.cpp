@@ -5,6 +5,7 @@
 #include "platform/display/displaycheck.h"
 #include "platform/display/screenawake.h"
 #include "platform/standins.h"
+#include "platform/tuner/sdr/sdrchoice.h"
 
 #include <QApplication>
 #include <QGLFormat>
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
         std::cout << displayProblem << "\n" << std::flush;
         return 1;
     }
+    // Its search for a receiver runs in a child process, a copy of this one:
+    // made here, before Qt starts any thread.
+    SdrChoice sdrChoice;
     // Only the view and the button get windows of their own (see the
     // window's layout), not their neighbours.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
@@ -41,7 +45,7 @@ int main(int argc, char** argv)
         std::cout << "no OpenGL 2.0 or OpenGL ES 2.0 on this display: cannot show anything\n" << std::flush;
         return 1;
     }
-    InstallStandIns();
+    InstallStandIns(sdrChoice);
 
     // Declared before the window, so that they outlive its closing: the
     // screen is let go once the show has ended, however it ended.

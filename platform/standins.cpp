@@ -6,13 +6,13 @@
 #include "platform/tuner/standin/standintuner.h"
 #include "platform/tuner/v4l2/v4l2tuner.h"
 
-void InstallStandIns(const QString& iioDevices)
+void InstallStandIns(SdrChoice& sdr, const QString& iioDevices)
 {
     // The pointer comes last: it takes only what neither the system nor the
     // kernel's accelerometer provides.
     IioAccelerometerBackend::Install(iioDevices);
     InstallPointerAttitudeSensors();
     InstallV4l2Tuner();
-    InstallSdrTuner();
+    InstallSdrTuner(sdr);
     InstallStandInTuner();
 }

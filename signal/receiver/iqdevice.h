@@ -5,8 +5,8 @@
 
 // Where complex baseband samples come from: an SDR receiver, or a recording
 // of one played back as if it were the receiver. Used by the receive thread
-// only. A device reports its own faults on standard error, one line each, and
-// then delivers no samples: the show goes on in silence.
+// only. A device that fails delivers no samples, after one line on standard
+// error from it or from the receiver: the show goes on in silence.
 class IqDevice
 {
 public:
@@ -29,6 +29,10 @@ public:
     // Fills up to count samples, waiting at most timeoutMs for them, and
     // returns how many it filled: 0 when none came in that time.
     virtual int Read(std::complex<float>* samples, int count, int timeoutMs) = 0;
+
+    // Whether the device has gone away and may come back: the receiver then
+    // lets it go and opens it anew.
+    virtual bool Lost() const { return false; }
 };
 
 #endif

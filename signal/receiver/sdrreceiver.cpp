@@ -20,6 +20,8 @@ const int readTimeoutMs = 100;
 const double blockSeconds = 0.02;
 // Without samples for this long the reception is lost: strength 0.
 const auto silenceBeforeLoss = std::chrono::milliseconds(500);
+// How often a device that is not there is looked for.
+const auto reopenInterval = std::chrono::seconds(1);
 
 }
 
@@ -30,6 +32,9 @@ SdrReceiver::SdrReceiver(DeviceOpener openDevice, AudioRing& ring, int stationHz
     , requestedHz(stationHz)
     , strength(0)
     , stereo(false)
+    , faultReported(false)
+    , lost(false)
+    , outsideReported(false)
     , thread([this, openDevice = std::move(openDevice)] { Run(openDevice); })
 {
 }
@@ -58,54 +63,91 @@ bool SdrReceiver::IsStereo() const
 void SdrReceiver::Run(const DeviceOpener& openDevice)
 {
     using std::chrono::steady_clock;
-    const std::unique_ptr<IqDevice> device = openDevice();
-    std::unique_ptr<FmReceiveChain> chain;
+    auto nextOpen = steady_clock::now();
+    int tunedHz = 0;
+    while (!stopping.load()) {
+        if (!device) {
+            if (steady_clock::now() < nextOpen) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(readTimeoutMs));
+                continue;
+            }
+            nextOpen = steady_clock::now() + reopenInterval;
+            if (!Open(openDevice))
+                continue;
+            tunedHz = 0;
+        }
+        const int wantedHz = requestedHz.load();
+        if (wantedHz != tunedHz) {
+            tunedHz = wantedHz;
+            Retune(wantedHz);
+        }
+        Receive();
+        if (device->Lost()) {
+            std::cerr
+                << "radioshow: the SDR device delivers no samples (unplugged?): silence until it is back\n";
+            lost = true;
+            chain.reset();
+            device.reset();
+            strength.store(0);
+            stereo.store(false);
+        }
+    }
+}
+
+bool SdrReceiver::Open(const DeviceOpener& openDevice)
+{
+    std::string why;
+    device = openDevice(&why);
     if (device) {
         try {
             chain = std::make_unique<FmReceiveChain>(device->SampleRate(), deemphasisSeconds);
         } catch (const std::runtime_error& fault) {
-            std::cerr << "radioshow: " << fault.what() << ": silence from the SDR device\n";
+            why = fault.what();
+            device.reset();
         }
     }
-    if (!chain) {
-        while (!stopping.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(readTimeoutMs));
-        return;
+    if (!device) {
+        if (!faultReported && !lost)
+            std::cerr << "radioshow: the SDR device does not open: " << why << ": silence\n";
+        faultReported = true;
+        return false;
     }
-    std::vector<std::complex<float>> samples(static_cast<size_t>(device->SampleRate() * blockSeconds) + 1);
-    std::vector<float> audio;
-    int tunedHz = 0;
-    bool outsideReported = false;
-    auto lastSamples = steady_clock::now();
+    if (lost)
+        std::cerr << "radioshow: the SDR device is back\n";
+    lost = false;
+    samples.resize(static_cast<size_t>(device->SampleRate() * blockSeconds) + 1);
+    lastSamples = std::chrono::steady_clock::now();
+    return true;
+}
 
-    while (!stopping.load()) {
-        const int wantedHz = requestedHz.load();
-        if (wantedHz != tunedHz) {
-            tunedHz = wantedHz;
-            strength.store(0);
-            stereo.store(false);
-            double centreHz = 0;
-            const bool inside = device->Tune(wantedHz, &centreHz)
-                ? chain->SetStationOffset(wantedHz - centreHz)
-                : chain->SetStationOffset(std::numeric_limits<double>::quiet_NaN());
-            if (!inside && !outsideReported) {
-                std::cerr << "radioshow: " << std::fixed << std::setprecision(1) << wantedHz / 1e6
-                          << " MHz lies outside the band the SDR device receives: silence there\n";
-                outsideReported = true;
-            }
-        }
-        const int got = device->Read(samples.data(), static_cast<int>(samples.size()), readTimeoutMs);
-        const auto now = steady_clock::now();
-        if (got > 0) {
-            lastSamples = now;
-            audio.clear();
-            chain->Process(samples.data(), got, audio);
-            ring.Push(audio.data(), static_cast<int>(audio.size() / 2));
-            strength.store(chain->Strength());
-            stereo.store(chain->IsStereo());
-        } else if (now - lastSamples > silenceBeforeLoss) {
-            strength.store(0);
-            stereo.store(false);
-        }
+void SdrReceiver::Retune(int stationHz)
+{
+    strength.store(0);
+    stereo.store(false);
+    double centreHz = 0;
+    const bool inside = device->Tune(stationHz, &centreHz)
+        ? chain->SetStationOffset(stationHz - centreHz)
+        : chain->SetStationOffset(std::numeric_limits<double>::quiet_NaN());
+    if (!inside && !outsideReported) {
+        std::cerr << "radioshow: " << std::fixed << std::setprecision(1) << stationHz / 1e6
+                  << " MHz lies outside the band the SDR device receives: silence there\n";
+        outsideReported = true;
+    }
+}
+
+void SdrReceiver::Receive()
+{
+    const int got = device->Read(samples.data(), static_cast<int>(samples.size()), readTimeoutMs);
+    const auto now = std::chrono::steady_clock::now();
+    if (got > 0) {
+        lastSamples = now;
+        audio.clear();
+        chain->Process(samples.data(), got, audio);
+        ring.Push(audio.data(), static_cast<int>(audio.size() / 2));
+        strength.store(chain->Strength());
+        stereo.store(chain->IsStereo());
+    } else if (now - lastSamples > silenceBeforeLoss) {
+        strength.store(0);
+        stereo.store(false);
     }
 }

@@ -9,14 +9,8 @@
 #include <SoapySDR/Modules.hpp>
 #include <SoapySDR/Registry.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <exception>
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -24,11 +18,11 @@ namespace {
 
 const double preferredRate = 1.024e6;
 const double gainShare = 0.7;
-// A receiver that delivers nothing for this long is reported, once.
-const auto silenceBeforeReport = std::chrono::seconds(1);
+// A receiver that delivers nothing for this long is taken for gone.
+const auto silenceBeforeLost = std::chrono::seconds(1);
 
-// SoapySDR and its modules log to standard error on their own; the device
-// reports its faults itself, one line each.
+// SoapySDR and its modules log to standard error through this handler; the
+// show reports the faults that matter itself, one line each.
 void DropSoapyLog(const SoapySDRLogLevel, const char*)
 {
 }
@@ -41,55 +35,6 @@ void QuietSoapy()
 // Drivers whose devices are no radio receivers: sound cards, and servers
 // elsewhere on the network that may never answer.
 const char* const notReceivers[] = {"audio", "remote"};
-
-// Holds back what is written to standard error while it lives: module
-// libraries print there on their own as they load and search. Lines of the
-// show itself (from other threads meanwhile) still go out, afterwards.
-class HeldStandardError
-{
-public:
-    HeldStandardError()
-    {
-        int ends[2];
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        if (saved < 0 || pipe2(ends, O_CLOEXEC) != 0)
-            return;
-        dup2(ends[1], STDERR_FILENO);
-        close(ends[1]);
-        // A full pipe would block the writer: drain it as it fills.
-        reader = std::thread([this, source = ends[0]] {
-            char chunk[4096];
-            ssize_t count;
-            while ((count = read(source, chunk, sizeof chunk)) > 0)
-                held.append(chunk, size_t(count));
-            close(source);
-        });
-    }
-
-    ~HeldStandardError()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stderr);
-        std::cerr.flush();
-        // Closes the pipe's last writing end: the reader sees its end.
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        if (reader.joinable())
-            reader.join();
-        std::istringstream lines(held);
-        std::string line;
-        while (std::getline(lines, line))
-            if (line.rfind("radioshow", 0) == 0)
-                std::cerr << line << '\n';
-    }
-
-private:
-    int saved = -1;
-    std::thread reader;
-    std::string held;
-};
 
 // The preferred rate where the device offers it, else the lowest it offers
 // above it, else its highest.
@@ -120,57 +65,43 @@ bool SoapyDevice::ModulesInstalled()
     }
 }
 
-bool SoapyDevice::Find(SoapySDR::Kwargs* found)
+bool SoapyDevice::Find(SoapySDR::Kwargs* found, double* sampleRate, std::string* firstFault)
 {
     QuietSoapy();
-    std::string firstFault;
-    {
-        const HeldStandardError held;
-        try {
-            SoapySDR::loadModules();
-            // Each module's own search, so that sound cards and remote servers
-            // are not even looked for.
-            for (const auto& [driver, find] : SoapySDR::Registry::listFindFunctions()) {
-                if (std::find(std::begin(notReceivers), std::end(notReceivers), driver)
-                    != std::end(notReceivers))
-                    continue;
-                SoapySDR::KwargsList listed;
-                try {
-                    listed = find(SoapySDR::Kwargs());
-                } catch (const std::exception&) {
-                    continue;
-                }
-                for (SoapySDR::Kwargs& args : listed) {
-                    args["driver"] = driver;
-                    std::string why;
-                    if (TryOpen(args, &why)) {
-                        *found = args;
-                        return true;
-                    }
-                    if (firstFault.empty())
-                        firstFault = driver + ": " + why;
-                }
+    firstFault->clear();
+    try {
+        SoapySDR::loadModules();
+        // Each module's own search, so that sound cards and remote servers
+        // are not even looked for.
+        for (const auto& [driver, find] : SoapySDR::Registry::listFindFunctions()) {
+            if (std::find(std::begin(notReceivers), std::end(notReceivers), driver) != std::end(notReceivers))
+                continue;
+            SoapySDR::KwargsList listed;
+            try {
+                listed = find(SoapySDR::Kwargs());
+            } catch (const std::exception&) {
+                continue;
             }
-        } catch (const std::exception&) {
+            for (SoapySDR::Kwargs& args : listed) {
+                args["driver"] = driver;
+                std::string why;
+                if (const std::unique_ptr<SoapyDevice> device = Open(args, &why)) {
+                    *found = args;
+                    *sampleRate = device->SampleRate();
+                    return true;
+                }
+                if (firstFault->empty())
+                    *firstFault = driver + ": " + why;
+            }
         }
+    } catch (const std::exception&) {
     }
-    if (!firstFault.empty())
-        std::cerr << "radioshow: no SDR device opens (" << firstFault << ")\n";
     return false;
 }
 
-std::unique_ptr<SoapyDevice> SoapyDevice::Open(const SoapySDR::Kwargs& args)
+std::unique_ptr<SoapyDevice> SoapyDevice::Open(const SoapySDR::Kwargs& args, std::string* why)
 {
     QuietSoapy();
-    std::string why;
-    std::unique_ptr<SoapyDevice> opened = TryOpen(args, &why);
-    if (!opened)
-        std::cerr << "radioshow: the SDR device does not open: " << why << '\n';
-    return opened;
-}
-
-std::unique_ptr<SoapyDevice> SoapyDevice::TryOpen(const SoapySDR::Kwargs& args, std::string* why)
-{
     SoapySDR::Device* device = nullptr;
     SoapySDR::Stream* stream = nullptr;
     try {
@@ -210,7 +141,6 @@ SoapyDevice::SoapyDevice(SoapySDR::Device* device, SoapySDR::Stream* stream, dou
     , stream(stream)
     , sampleRate(sampleRate)
     , lastSamples(std::chrono::steady_clock::now())
-    , silenceReported(false)
 {
 }
 
@@ -263,20 +193,20 @@ int SoapyDevice::Read(std::complex<float>* samples, int count, int timeoutMs)
                                     std::max(timeoutMs, 0) * 1000L);
     } catch (const std::exception&) {
     }
-    const auto now = std::chrono::steady_clock::now();
     if (result > 0) {
-        lastSamples = now;
+        lastSamples = std::chrono::steady_clock::now();
         return result;
     }
     // An overflow only means samples were lost; the stream goes on.
     if (result == SOAPY_SDR_OVERFLOW)
         return 0;
-    if (now - lastSamples > silenceBeforeReport && !silenceReported) {
-        std::cerr << "radioshow: the SDR device delivers no samples (unplugged?): silence\n";
-        silenceReported = true;
-    }
     // A failing stream may fail at once, every time: wait as a timeout would.
     if (result != SOAPY_SDR_TIMEOUT)
         std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeoutMs, 0)));
     return 0;
+}
+
+bool SoapyDevice::Lost() const
+{
+    return std::chrono::steady_clock::now() - lastSamples > silenceBeforeLost;
 }

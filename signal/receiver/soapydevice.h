@@ -33,15 +33,15 @@ public:
 
     // Searches the modules for the first radio receiver that opens with a
     // usable rate, skipping sound cards and remote servers, and gives its
-    // arguments. May take a second or more with many modules: run it off the
-    // GUI thread. The modules' own chatter on standard error is held back
-    // while they search. When receivers were listed but none opens, one line
-    // on standard error says why the first did not.
-    static bool Find(SoapySDR::Kwargs* found);
+    // arguments and the rate it streams at. Where receivers were listed but
+    // none opens, firstFault says why the first did not. Loading the modules
+    // lets them print to standard error as they please, and may take a second
+    // or more: SoapySearch runs this in a process of its own.
+    static bool Find(SoapySDR::Kwargs* found, double* sampleRate, std::string* firstFault);
 
-    // The receiver with these arguments, streaming; null, after one line on
-    // standard error, when it does not open.
-    static std::unique_ptr<SoapyDevice> Open(const SoapySDR::Kwargs& args);
+    // The receiver with these arguments, streaming; null, with why, when it
+    // does not open.
+    static std::unique_ptr<SoapyDevice> Open(const SoapySDR::Kwargs& args, std::string* why);
 
     ~SoapyDevice() override;
     SoapyDevice(const SoapyDevice&) = delete;
@@ -50,16 +50,17 @@ public:
     double SampleRate() const override;
     bool Tune(double stationHz, double* centreHz) override;
     int Read(std::complex<float>* samples, int count, int timeoutMs) override;
+    // After a second without samples: a stick pulled out delivers nothing
+    // more through this handle, even once it is back.
+    bool Lost() const override;
 
 private:
     SoapyDevice(SoapySDR::Device* device, SoapySDR::Stream* stream, double sampleRate);
-    static std::unique_ptr<SoapyDevice> TryOpen(const SoapySDR::Kwargs& args, std::string* why);
 
     SoapySDR::Device* device;
     SoapySDR::Stream* stream;
     double sampleRate;
     std::chrono::steady_clock::time_point lastSamples;
-    bool silenceReported;
 };
 
 #endif

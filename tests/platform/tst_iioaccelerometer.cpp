@@ -4,6 +4,7 @@
 #include "platform/sensors/pointer/pointerattitudebackend.h"
 #include "platform/sensors/scripted/scriptedattitude.h"
 #include "platform/standins.h"
+#include "platform/tuner/sdr/sdrchoice.h"
 #include "support/coutcapture.h"
 #include "support/fakeiiodevice.h"
 #include "support/sensorbackends.h"
@@ -156,7 +157,8 @@ void IioAccelerometerTest::preference()
     const FakeIioDevice device(root.path());
     QVERIFY(scale.isNull() || (device.Hold(QVector3D(0, 0, 9.81f)) && device.Write("in_accel_scale", scale)));
     CoutCapture errors(std::cerr);
-    InstallStandIns(root.path());
+    static SdrChoice sdr;
+    InstallStandIns(sdr, root.path());
 
     QCOMPARE(QSensor::defaultSensorForType(QAccelerometer::type), accelerometer);
     QCOMPARE(QSensor::defaultSensorForType(QRotationSensor::type), rotationSensor);

@@ -1,5 +1,6 @@
 #include "signal/receiver/iqrecording.h"
 #include "platform/tuner/sdr/deemphasischoice.h"
+#include "platform/tuner/sdr/sdrchoice.h"
 #include "platform/tuner/sdr/sdrtuner.h"
 #include "platform/tuner/sdr/sdrtunercontrol.h"
 #include "platform/tuner/standin/standintuner.h"
@@ -49,7 +50,8 @@ void SdrTunerTest::initTestCase()
     path = folder.filePath(QStringLiteral("band.cu8"));
     qputenv(IqRecording::variable,
             QStringLiteral("%1,%2,%3").arg(path).arg(centreHz).arg(sampleRate).toUtf8());
-    QVERIFY(InstallSdrTuner());
+    static SdrChoice choice;
+    QVERIFY(InstallSdrTuner(choice));
     InstallStandInTuner();
 }
 

@@ -1,5 +1,6 @@
 #include "signal/receiver/iqrecording.h"
-#include "signal/receiver/soapydevice.h"
+#include "signal/receiver/soapysearch.h"
+#include "platform/tuner/sdr/sdrchoice.h"
 #include "platform/tuner/sdr/sdrtuner.h"
 #include "platform/tuner/sdr/sdrtunercontrol.h"
 #include "platform/tuner/standin/standintuner.h"
@@ -9,17 +10,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
+#include <thread>
+
 // The SDR tuner on a receiver that SoapySDR drives: the tests' own SoapySDR
-// module, whose one station sits at 100.0 MHz and which can be unplugged,
-// listed after a sound card and a receiver that does not open.
+// module, whose one station sits at 100.0 MHz and which can be unplugged
+// and plugged in again, listed after a sound card and a receiver that does
+// not open.
 class SoapyTunerTest : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void receivesAndSurvivesUnplugging();
+    void receivesAndComesBack();
     void choosesOnlyReceiversThatOpen_data();
     void choosesOnlyReceiversThatOpen();
+    void searchLeavesStandardErrorAlone();
 
 private:
     QTemporaryDir folder;
@@ -48,11 +55,14 @@ void SoapyTunerTest::initTestCase()
     qunsetenv(IqRecording::variable);
     qputenv("SOAPY_SDR_PLUGIN_PATH", FAKE_SOAPY_MODULE_DIR);
     qputenv("RADIOSHOW_FAKE_SDR_UNPLUGGED", folder.filePath(QStringLiteral("unplugged")).toUtf8());
-    QVERIFY(InstallSdrTuner());
+    static SdrChoice choice;
+    QVERIFY(InstallSdrTuner(choice));
     InstallStandInTuner();
 }
 
-void SoapyTunerTest::receivesAndSurvivesUnplugging()
+// Unplugged, the strength falls to 0; plugged in again, the stick is found,
+// retuned and heard again.
+void SoapyTunerTest::receivesAndComesBack()
 {
     QRadioTuner tuner;
     QVERIFY(qobject_cast<SdrTunerControl*>(tuner.service()->requestControl(QRadioTunerControl_iid)));
@@ -69,6 +79,11 @@ void SoapyTunerTest::receivesAndSurvivesUnplugging()
     QVERIFY(unplug.open(QIODevice::WriteOnly));
     QTRY_VERIFY_WITH_TIMEOUT(reports.last().first().toInt() == 0, 10000);
     QCOMPARE(StrengthAfterReports(reports), 0);
+    QVERIFY(unplug.remove());
+    QElapsedTimer back;
+    back.start();
+    QTRY_VERIFY_WITH_TIMEOUT(reports.last().first().toInt() >= 90, 10000);
+    qInfo("heard again %lld ms after it was plugged in", back.elapsed());
     tuner.stop();
     QCOMPARE(tuner.state(), QRadioTuner::StoppedState);
 }
@@ -90,8 +105,42 @@ void SoapyTunerTest::choosesOnlyReceiversThatOpen()
     else
         qunsetenv("RADIOSHOW_FAKE_SDR_REFUSED");
     SoapySDR::Kwargs found;
-    QCOMPARE(SoapyDevice::Find(&found), !chosen.isEmpty());
+    double rate = 0;
+    std::string why;
+    QCOMPARE(SoapySearch().Wait(&found, &rate, &why), !chosen.isEmpty());
     QCOMPARE(QString::fromStdString(found["driver"]), chosen);
+    QCOMPARE(rate > 0, !chosen.isEmpty());
+    // The first receiver listed that did not open.
+    QCOMPARE(QString::fromStdString(why).startsWith("radioshowbroken: usb_claim_interface"),
+             chosen.isEmpty());
+}
+
+// While modules are searched, what another thread writes to standard error
+// goes out at once, and the modules' own chatter does not.
+void SoapyTunerTest::searchLeavesStandardErrorAlone()
+{
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    QVERIFY(dup2(errors.handle(), STDERR_FILENO) >= 0);
+    qputenv("RADIOSHOW_FAKE_SDR_SEARCH_MS", "500");
+    const char line[] = "another thread's line\n";
+    bool written = false;
+    {
+        SoapySearch search;
+        std::thread([&] { written = write(STDERR_FILENO, line, sizeof line - 1) == sizeof line - 1; }).join();
+        SoapySDR::Kwargs found;
+        double rate = 0;
+        std::string why;
+        search.Wait(&found, &rate, &why);
+    }
+    qunsetenv("RADIOSHOW_FAKE_SDR_SEARCH_MS");
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    QVERIFY(written);
+    QVERIFY(errors.seek(0));
+    QCOMPARE(QString::fromUtf8(errors.readAll()), QString::fromLatin1(line));
 }
 
 QTEST_GUILESS_MAIN(SoapyTunerTest)

@@ -113,8 +113,8 @@ void SdrReceiverTest::toneComesThrough()
     AudioRing ring(1 << 16);
     {
         const IqRecording::Setting setting {path.toStdString(), double(centreHz), sampleRate};
-        SdrReceiver receiver([&] { return std::make_unique<IqRecording>(setting); }, ring, stationHz,
-                             FmReceiveChain::europeanDeemphasisSeconds);
+        SdrReceiver receiver([&](std::string*) { return std::make_unique<IqRecording>(setting); }, ring,
+                             stationHz, FmReceiveChain::europeanDeemphasisSeconds);
         const int settled = 9600;
         const int analysed = 24000;
         QTRY_VERIFY_WITH_TIMEOUT(ring.Held() >= settled + analysed, 10000);
@@ -150,7 +150,7 @@ std::vector<float> SdrReceiverTest::Receive(const QByteArray& recording, double 
     WriteRecording(recording);
     const IqRecording::Setting setting {path.toStdString(), double(centreHz), rate};
     AudioRing ring(1 << 17);
-    SdrReceiver receiver([&] { return std::make_unique<IqRecording>(setting); }, ring,
+    SdrReceiver receiver([&](std::string*) { return std::make_unique<IqRecording>(setting); }, ring,
                          int(centreHz + offsetHz), deemphasisSeconds);
     std::vector<float> audio(2 * (settled + analysed));
     if (!QTest::qWaitFor([&] { return ring.Held() >= settled + analysed; }, 10000))

@@ -1,8 +1,11 @@
 // A SoapySDR module for the tests: a receiver that "hears" one FM station at
 // 100.0 MHz (a 1 kHz tone at 75 kHz deviation, 40 dB over the noise in its
 // channel) wherever it is tuned, streams it in real time as complex floats,
-// and is unplugged as soon as the file named in RADIOSHOW_FAKE_SDR_UNPLUGGED
-// exists: from then on every read times out, as a vanished stick's would.
+// and is unplugged while the file named in RADIOSHOW_FAKE_SDR_UNPLUGGED
+// exists: then it is neither listed nor opened, and a device that saw it
+// unplugged times out on every read from then on, as a vanished stick's
+// handle would, even once it is plugged in again. Its search prints to
+// standard error, as modules do, and takes RADIOSHOW_FAKE_SDR_SEARCH_MS.
 // Beside it, as on a desktop with every module installed, the module lists
 // what is no receiver: a sound card's input (driver "audio", 48 kHz at
 // most) and a receiver that does not open; and the receiver itself refuses
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -27,6 +31,12 @@ const double pi = 3.14159265358979323846;
 const double stationHz = 100.0e6;
 const double channelNoisePower = 1.2e-5;
 const double stationSnrDb = 40;
+
+bool Unplugged()
+{
+    const char* unplugged = std::getenv("RADIOSHOW_FAKE_SDR_UNPLUGGED");
+    return unplugged && access(unplugged, F_OK) == 0;
+}
 
 class FakeSoapyDevice : public SoapySDR::Device
 {
@@ -83,8 +93,8 @@ public:
     {
         flags = 0;
         const auto timeout = std::chrono::microseconds(timeoutUs);
-        const char* unplugged = std::getenv("RADIOSHOW_FAKE_SDR_UNPLUGGED");
-        if (unplugged && access(unplugged, F_OK) == 0) {
+        gone = gone || Unplugged();
+        if (gone) {
             std::this_thread::sleep_for(timeout);
             return SOAPY_SDR_TIMEOUT;
         }
@@ -117,12 +127,18 @@ private:
     double carrierPhase = 0;
     double tonePhase = 0;
     long long delivered = 0;
+    bool gone = false;
     std::chrono::steady_clock::time_point start;
     std::mt19937_64 generator {42};
 };
 
 SoapySDR::KwargsList FindFake(const SoapySDR::Kwargs&)
 {
+    std::fputs("radioshowfake: searching the USB bus\n", stderr);
+    if (const char* searchMs = std::getenv("RADIOSHOW_FAKE_SDR_SEARCH_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(searchMs)));
+    if (Unplugged())
+        return {};
     return {{{"driver", "radioshowfake"}}};
 }
 
@@ -130,6 +146,8 @@ SoapySDR::Device* MakeFake(const SoapySDR::Kwargs&)
 {
     if (std::getenv("RADIOSHOW_FAKE_SDR_REFUSED"))
         throw std::runtime_error("refused");
+    if (Unplugged())
+        throw std::runtime_error("no such device");
     return new FakeSoapyDevice;
 }
 

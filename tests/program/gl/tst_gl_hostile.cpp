@@ -1,6 +1,7 @@
 #include "audio/radio.h"
 #include "platform/sensors/scripted/scriptedattitude.h"
 #include "platform/standins.h"
+#include "platform/tuner/sdr/sdrchoice.h"
 #include "scenes/wavescene.h"
 #include "sensing/camera.h"
 #include "show/demowidget.h"
@@ -75,7 +76,8 @@ private:
 void GlHostileTest::initTestCase()
 {
     qInitResources_texture();
-    InstallStandIns();
+    static SdrChoice sdr;
+    InstallStandIns(sdr);
     ScriptedAttitude::Install();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/sensors/pointer/pointerattitudebackend.h"
 #include "platform/sensors/scripted/scriptedattitude.h"
 #include "platform/standins.h"
+#include "platform/tuner/sdr/sdrchoice.h"
 #include "sensing/camera.h"
 #include "show/demowidget.h"
 #include "support/coutcapture.h"
@@ -118,7 +119,8 @@ void SensorStepTest::theCameraFollowsTheKernelsAccelerometer()
     const FakeIioDevice fake(root.path());
     if (device)
         QVERIFY(fake.Hold(resting_acceleration(QVector3D(60, 15, 0))));
-    InstallStandIns(root.path());
+    static SdrChoice sdr;
+    InstallStandIns(sdr, root.path());
     for (const QByteArray type : {QAccelerometer::type, QRotationSensor::type})
         QCOMPARE(QSensor::defaultSensorForType(type) == PointerAttitudeBackend::identifier, !device);
 

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "audio/radio.h"
 #include "platform/standins.h"
+#include "platform/tuner/sdr/sdrchoice.h"
 #include "show/demowidget.h"
 #include "show/timeline.h"
 #include "support/coutcapture.h"
@@ -59,7 +60,8 @@ private slots:
 void ShowWidgetTest::initTestCase()
 {
     qInitResources_texture();
-    InstallStandIns();
+    static SdrChoice sdr;
+    InstallStandIns(sdr);
 }
 
 void ShowWidgetTest::announcesReadinessOnceAfterLoading()
