@@ -18,7 +18,11 @@ const EnvironmentVariable environment[] = {
     {"WAYLAND_DISPLAY", "the Wayland compositor to show on when DISPLAY is unset"},
     {"RADIOSHOW_RADIO_DEVICE", "a V4L2 radio device (/dev/radioN) to use; else /dev/radio0 to 63 are tried"},
     {"RADIOSHOW_RADIO_AUDIO",
-     "the audio input (its Qt device name) that carries the V4L2 tuner's sound; else the tuner's own USB sound card"},
+     "the audio input (its Qt device name) that carries the V4L2 tuner's sound; else the tuner's own USB "
+     "sound card"},
+    {"RADIOSHOW_STATIONS",
+     "on-air (the default): a real tuner first finds the stations on the air and plays them where the list's "
+     "frequencies carry none, with one line at the press saying how many it found; list: the list exactly"},
     {"RADIOSHOW_SDR_RECORDING", "FILE,CENTRE_HZ,RATE_HZ: an rtl_sdr recording played as an SDR"},
     {"RADIOSHOW_FM_DEEMPHASIS",
      "50 or 75: the SDR receiver's de-emphasis in us; else by the locale's territory"},

@@ -1,6 +1,10 @@
+#include "platform/tuner/stationchoice.h"
 #include "platform/tuner/v4l2/capturechoice.h"
+#include "platform/tuner/v4l2/v4l2stationscan.h"
 #include "platform/tuner/v4l2/v4l2tuner.h"
 #include "platform/tuner/v4l2/v4l2tunercontrol.h"
+#include "signal/onairstations.h"
+#include "support/coutcapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +17,9 @@
 // The V4L2 tuner on the devices of the fake this test runs with preloaded
 // (v4l2/fakeradio.cpp): a receiver with stations at 102.8 MHz (full
 // strength, stereo), 93.3 MHz (a fifth, mono) and 106.2 MHz (half, stereo),
-// and a transmitter where a row puts one.
+// and a transmitter where a row puts one. The tuner the radio service makes
+// plays the list (RADIOSHOW_STATIONS=list): it is given exactly the
+// frequencies asked.
 class V4l2TunerTest : public QObject
 {
     Q_OBJECT
@@ -28,6 +34,11 @@ private slots:
     void reportsStrengthAndStereo();
     void mutedWhenOff();
     void silentWhenUnplugged();
+    void playsTheStationsOnTheAir_data();
+    void playsTheStationsOnTheAir();
+    void pressEndsTheScan();
+    void stationChoice_data();
+    void stationChoice();
     void findsTheSticksSoundCard_data();
     void findsTheSticksSoundCard();
     void choosesTheAudioInput_data();
@@ -53,6 +64,7 @@ void V4l2TunerTest::initTestCase()
     qputenv("RADIOSHOW_FAKE_RADIO_LOG", folder.filePath(QStringLiteral("log")).toUtf8());
     qputenv("RADIOSHOW_FAKE_RADIO_GONE", folder.filePath(QStringLiteral("gone")).toUtf8());
     qputenv(v4l2DeviceVariable, receiverPath);
+    qputenv(stationchoice::variable, "list");
     InstallV4l2Tuner();
     // The rows below change the variables the search reads: it ends first.
     QCOMPARE(QString::fromStdString(ChosenV4l2Radio()), QString(receiverPath));
@@ -66,6 +78,7 @@ void V4l2TunerTest::init()
     qunsetenv("RADIOSHOW_FAKE_RADIO_UNIT");
     qunsetenv("RADIOSHOW_FAKE_RADIO_BAND");
     qunsetenv("RADIOSHOW_FAKE_TRANSMITTER");
+    qunsetenv("RADIOSHOW_FAKE_RADIO_SEEK");
 }
 
 QStringList V4l2TunerTest::Given(const QString& what) const
@@ -189,6 +202,90 @@ void V4l2TunerTest::silentWhenUnplugged()
     QVERIFY(gone.open(QIODevice::WriteOnly));
     QTRY_COMPARE(tuner.signalStrength(), 0);
     QVERIFY(!tuner.isStereo());
+}
+
+void V4l2TunerTest::playsTheStationsOnTheAir_data()
+{
+    QTest::addColumn<QByteArray>("seek");
+    QTest::addColumn<bool>("onAir");
+    QTest::newRow("the tuner's own seek") << QByteArray("1") << true;
+    QTest::newRow("stepping the grid") << QByteArray() << true;
+    QTest::newRow("the list") << QByteArray() << false;
+}
+
+// The show's first seven steps, three of them on the fake's stations.
+void V4l2TunerTest::playsTheStationsOnTheAir()
+{
+    QFETCH(QByteArray, seek);
+    QFETCH(bool, onAir);
+    qputenv("RADIOSHOW_FAKE_RADIO_SEEK", seek);
+    qputenv("RADIOSHOW_FAKE_RADIO_UNIT", "62.5Hz");
+    const QMap<int, int> strengths {{93300000, 20}, {102800000, 100}, {106200000, 50}};
+    std::shared_ptr<V4l2StationScan> scan;
+    if (onAir) {
+        scan = std::make_shared<V4l2StationScan>(receiverPath, OnAirStations::Grid(false),
+                                                 std::chrono::milliseconds(0));
+        QTRY_VERIFY(scan->Ended());
+        const std::vector<int> found = scan->Found();
+        QCOMPARE(QList<int>(found.begin(), found.end()), strengths.keys());
+        QCOMPARE(Given(QStringLiteral("seek")).isEmpty(), seek.isEmpty());
+        QCOMPARE(Given(QStringLiteral("(mute|frequency)")).value(0), QStringLiteral("mute 1"));
+    }
+    const int scanned = Given(QStringLiteral("frequency")).size();
+    V4l2TunerControl control(receiverPath, scan);
+    const QList<int> asked {102800000, 93300000, 106200000, 96200000, 105500000, 98100000, 92500000};
+    int previous = 0;
+    for (int step = 0; step < asked.size(); ++step) {
+        control.setFrequency(asked[step]);
+        if (step == 0)
+            control.start();
+        QTRY_COMPARE(Given(QStringLiteral("frequency")).size(), scanned + step + 1);
+        const int tuned = Given(QStringLiteral("frequency")).last().section(' ', 1).toInt() * 125 / 2;
+        if (!onAir || strengths.contains(asked[step]))
+            QCOMPARE(tuned, asked[step]);
+        else
+            QVERIFY(strengths.contains(tuned) && tuned != previous);
+        // The strength and the frequency come in one report.
+        QTRY_COMPARE(control.signalStrength(), strengths.value(tuned));
+        QCOMPARE(control.frequency(), asked[step]);
+        previous = tuned;
+    }
+}
+
+// A scan that would take minutes ends at the press, and the tuner plays.
+void V4l2TunerTest::pressEndsTheScan()
+{
+    const auto scan = std::make_shared<V4l2StationScan>(receiverPath, OnAirStations::Grid(false),
+                                                        std::chrono::seconds(1));
+    V4l2TunerControl control(receiverPath, scan);
+    QTRY_COMPARE(Given(QStringLiteral("mute")), QStringList {"mute 1"});
+    control.start();
+    QTRY_VERIFY(scan->Ended());
+    QTRY_COMPARE(Given(QStringLiteral("mute")).last(), QStringLiteral("mute 0"));
+}
+
+void V4l2TunerTest::stationChoice_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("onAir");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("unset") << QByteArray() << true << false;
+    QTest::newRow("on-air") << QByteArray("on-air") << true << false;
+    QTest::newRow("list") << QByteArray("list") << false << false;
+    QTest::newRow("anything else") << QByteArray("local") << true << true;
+}
+
+void V4l2TunerTest::stationChoice()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, onAir);
+    QFETCH(bool, told);
+    const QByteArray kept = qgetenv(stationchoice::variable);
+    qputenv(stationchoice::variable, value);
+    CoutCapture errors(std::cerr);
+    QCOMPARE(stationchoice::OnAir(), onAir);
+    qputenv(stationchoice::variable, kept);
+    QCOMPARE(!errors.Text().empty(), told);
 }
 
 void V4l2TunerTest::findsTheSticksSoundCard_data()

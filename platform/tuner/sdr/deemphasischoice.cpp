@@ -1,9 +1,7 @@
 #include "platform/tuner/sdr/deemphasischoice.h"
 
+#include "platform/tuner/fmregion.h"
 #include "signal/receiver/fmreceivechain.h"
-
-#include <QLocale>
-#include <QStringList>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,21 +11,19 @@ namespace deemphasischoice {
 
 const char* const variable = "RADIOSHOW_FM_DEEMPHASIS";
 
+namespace {
+
+    double ForRegion(bool americas)
+    {
+        return americas ? FmReceiveChain::americanDeemphasisSeconds
+                        : FmReceiveChain::europeanDeemphasisSeconds;
+    }
+
+}
+
 double ForTerritory(const QString& code)
 {
-    static const QStringList seventyFive
-        = QStringLiteral(
-              // North and Central America
-              "US CA MX GL PM BM BZ CR SV GT HN NI PA "
-              // The Caribbean
-              "AG AI AW BS BB BQ VG KY CU CW DM DO GD GP HT JM MQ MS PR BL KN LC MF VC SX TT TC VI "
-              // South America
-              "AR BO BR CL CO EC FK GF GY PY PE SR UY VE "
-              // South Korea
-              "KR")
-              .split(QLatin1Char(' '));
-    return seventyFive.contains(code.toUpper()) ? FmReceiveChain::americanDeemphasisSeconds
-                                                : FmReceiveChain::europeanDeemphasisSeconds;
+    return ForRegion(fmregion::OddTenthsFor(code));
 }
 
 double Choose()
@@ -42,10 +38,7 @@ double Choose()
         std::cerr << "radioshow: " << variable << " ignored: expected 50 or 75 (microseconds)\n";
         reported = true;
     }
-    // "en_US" gives US; "C" gives no territory.
-    const QString name = QLocale::system().name();
-    const int underscore = name.indexOf(QLatin1Char('_'));
-    return ForTerritory(underscore < 0 ? QString() : name.mid(underscore + 1));
+    return ForRegion(fmregion::StationsOnOddTenths());
 }
 
 }

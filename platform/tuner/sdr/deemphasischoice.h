@@ -3,8 +3,8 @@
 
 #include <QString>
 
-// Which de-emphasis the SDR receiver applies: FM broadcasts in the Americas
-// and South Korea are pre-emphasised with 75 us, everywhere else with 50 us.
+// Which de-emphasis the SDR receiver applies: the region's, 75 us where
+// stations follow the Americas' rules (see fmregion.h), else 50 us.
 namespace deemphasischoice {
 
 // The environment variable that overrides the region: 50 or 75 (us).

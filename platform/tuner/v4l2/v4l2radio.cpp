@@ -56,16 +56,16 @@ bool OffersFmBand(int descriptor, const v4l2_tuner& tuner, long long numerator, 
 }
 
 // Why the open device is no FM receiver, or empty when it is one.
-std::string Unfit(int descriptor, v4l2_tuner* tuner, long long* numerator, long long* denominator)
+std::string Unfit(int descriptor, v4l2_tuner* tuner, unsigned* caps, long long* numerator,
+                  long long* denominator)
 {
     v4l2_capability capability {};
     if (Ask(descriptor, VIDIOC_QUERYCAP, &capability) < 0)
         return std::string("no V4L2 device (VIDIOC_QUERYCAP: ") + std::strerror(errno) + ")";
-    const unsigned caps
-        = capability.capabilities & V4L2_CAP_DEVICE_CAPS ? capability.device_caps : capability.capabilities;
-    if (caps & V4L2_CAP_MODULATOR && !(caps & V4L2_CAP_TUNER))
+    *caps = capability.capabilities & V4L2_CAP_DEVICE_CAPS ? capability.device_caps : capability.capabilities;
+    if (*caps & V4L2_CAP_MODULATOR && !(*caps & V4L2_CAP_TUNER))
         return "a radio transmitter, not a receiver";
-    if (!(caps & V4L2_CAP_RADIO) || !(caps & V4L2_CAP_TUNER))
+    if (!(*caps & V4L2_CAP_RADIO) || !(*caps & V4L2_CAP_TUNER))
         return "not a radio receiver";
     tuner->index = 0;
     if (Ask(descriptor, VIDIOC_G_TUNER, tuner) < 0)
@@ -99,14 +99,20 @@ std::unique_ptr<V4l2Radio> V4l2Radio::Open(const std::string& path, std::string*
         return nullptr;
     }
     v4l2_tuner tuner {};
+    unsigned caps = 0;
     long long numerator = 0;
     long long denominator = 0;
-    *why = Unfit(descriptor, &tuner, &numerator, &denominator);
+    *why = Unfit(descriptor, &tuner, &caps, &numerator, &denominator);
     if (!why->empty()) {
         close(descriptor);
         return nullptr;
     }
     std::unique_ptr<V4l2Radio> radio(new V4l2Radio(descriptor, numerator, denominator));
+    radio->seeks = caps & V4L2_CAP_HW_FREQ_SEEK;
+    // A tuner that says it can only wrap round refuses a seek that stops at
+    // the band's end; one that says neither predates the flags and stops.
+    radio->seekWraps = tuner.capability & V4L2_TUNER_CAP_HWSEEK_WRAP
+        && !(tuner.capability & V4L2_TUNER_CAP_HWSEEK_BOUNDED);
     radio->mute = radio->Query(V4L2_CID_AUDIO_MUTE);
     radio->volume = radio->Query(V4L2_CID_AUDIO_VOLUME);
     return radio;
@@ -116,7 +122,10 @@ V4l2Radio::V4l2Radio(int descriptor, long long unitNumerator, long long unitDeno
     : descriptor(descriptor)
     , unitNumerator(unitNumerator)
     , unitDenominator(unitDenominator)
+    , seeks(false)
+    , seekWraps(false)
     , gone(false)
+    , error(0)
 {
 }
 
@@ -131,8 +140,9 @@ bool V4l2Radio::Call(unsigned long request, void* argument, const char* name)
         return false;
     if (Ask(descriptor, request, argument) == 0)
         return true;
-    gone = errno == ENODEV || errno == EIO;
-    failure = std::string(name) + ": " + std::strerror(errno);
+    error = errno;
+    gone = error == ENODEV || error == EIO;
+    failure = std::string(name) + ": " + std::strerror(error);
     return false;
 }
 
@@ -144,7 +154,29 @@ int V4l2Radio::Tune(int hz)
     frequency.frequency = unsigned((hz * unitDenominator + unitNumerator / 2) / unitNumerator);
     if (!Call(VIDIOC_S_FREQUENCY, &frequency, "VIDIOC_S_FREQUENCY"))
         return -1;
-    frequency = v4l2_frequency {};
+    return Tuned();
+}
+
+int V4l2Radio::SeekUp(int spacingHz)
+{
+    v4l2_hw_freq_seek seek {};
+    seek.tuner = 0;
+    seek.type = V4L2_TUNER_RADIO;
+    seek.seek_upward = 1;
+    seek.wrap_around = seekWraps;
+    seek.spacing = unsigned(spacingHz);
+    // rangelow and rangehigh 0: the band the tuner is on. A tuner without
+    // V4L2_TUNER_CAP_HWSEEK_PROG_LIM takes only one of its bands exactly,
+    // and the FM band need not be one of them; what the seek finds beyond
+    // it is the caller's to leave.
+    if (!Call(VIDIOC_S_HW_FREQ_SEEK, &seek, "VIDIOC_S_HW_FREQ_SEEK"))
+        return error == ENODATA ? 0 : -1;
+    return Tuned();
+}
+
+int V4l2Radio::Tuned()
+{
+    v4l2_frequency frequency {};
     frequency.tuner = 0;
     if (!Call(VIDIOC_G_FREQUENCY, &frequency, "VIDIOC_G_FREQUENCY"))
         return -1;

@@ -26,6 +26,15 @@ public:
     // the tuner reads back afterwards, Hz, or -1 when either call fails.
     int Tune(int hz);
 
+    // Whether the tuner seeks stations itself (VIDIOC_S_HW_FREQ_SEEK).
+    bool Seeks() const { return seeks; }
+    // Seeks upward from the frequency tuned, by spacingHz (the tuner takes
+    // the nearest spacing it has), towards the band's end where the tuner
+    // can stop there, else round to its start. Returns the frequency the
+    // tuner reads back at the station found, Hz; 0 when it found none, -1
+    // when a call fails.
+    int SeekUp(int spacingHz);
+
     // The strength of the station tuned, 0 to 100, and whether the tuner
     // hears it in stereo; false when the tuner cannot be read.
     bool Receive(int* strength, bool* stereo);
@@ -50,6 +59,8 @@ private:
 
     V4l2Radio(int descriptor, long long unitNumerator, long long unitDenominator);
     bool Call(unsigned long request, void* argument, const char* name);
+    // The frequency the tuner reads back, Hz, or -1.
+    int Tuned();
     Control Query(unsigned id);
     bool Set(unsigned id, int value);
 
@@ -59,7 +70,11 @@ private:
     const long long unitDenominator;
     Control mute;
     Control volume;
+    bool seeks;
+    bool seekWraps;
     bool gone;
+    // The error number of the last call that failed.
+    int error;
     std::string failure;
 };
 

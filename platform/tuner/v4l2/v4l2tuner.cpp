@@ -1,10 +1,15 @@
 #include "platform/tuner/v4l2/v4l2tuner.h"
 
+#include "platform/tuner/fmregion.h"
+#include "platform/tuner/stationchoice.h"
 #include "platform/tuner/v4l2/v4l2radio.h"
+#include "platform/tuner/v4l2/v4l2stationscan.h"
+#include "signal/onairstations.h"
 
 #include <QCoreApplication>
 #include <QtPlugin>
 
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <iostream>
@@ -20,8 +25,21 @@ namespace {
 // The kernel numbers radio devices from 0 to 63.
 const int radioNodes = 64;
 
-std::future<std::string> search;
-std::string chosen;
+// How long after a tune begins a stepped scan reads the strength: PLL
+// tuners lock within a few tens of milliseconds, and a driver that returns
+// from the tune only once its tuner has locked needs no more. The 206
+// channels of a 100 kHz grid take 10.3 s at that, the 102 of the odd tenths
+// 5.1 s, within the scan's 15 s.
+const std::chrono::milliseconds settle(50);
+
+struct Search
+{
+    std::string path;
+    std::shared_ptr<V4l2StationScan> scan;
+};
+
+std::future<Search> search;
+Search chosen;
 
 }
 
@@ -30,8 +48,17 @@ void InstallV4l2Tuner()
     static bool installed = false;
     if (installed)
         return;
-    search = std::async(std::launch::async, FindV4l2Radio);
-    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { ChosenV4l2Radio(); });
+    const std::vector<int> grid = OnAirStations::Grid(fmregion::StationsOnOddTenths());
+    search = std::async(std::launch::async, [grid] {
+        Search found {FindV4l2Radio(), nullptr};
+        if (!found.path.empty() && stationchoice::OnAir())
+            found.scan = std::make_shared<V4l2StationScan>(found.path, grid, settle);
+        return found;
+    });
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+        ChosenV4l2Radio();
+        chosen.scan.reset();
+    });
     qRegisterStaticPluginFunction(qt_static_plugin_V4l2TunerPlugin());
     installed = true;
 }
@@ -63,5 +90,11 @@ std::string ChosenV4l2Radio()
 {
     if (search.valid())
         chosen = search.get();
-    return chosen;
+    return chosen.path;
+}
+
+std::shared_ptr<V4l2StationScan> V4l2OnAirScan()
+{
+    ChosenV4l2Radio();
+    return chosen.scan;
 }

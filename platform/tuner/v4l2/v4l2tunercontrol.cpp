@@ -1,7 +1,10 @@
 #include "platform/tuner/v4l2/v4l2tunercontrol.h"
 
+#include "platform/tuner/stationchoice.h"
 #include "platform/tuner/v4l2/capturechoice.h"
 #include "platform/tuner/v4l2/v4l2radio.h"
+#include "platform/tuner/v4l2/v4l2stationscan.h"
+#include "signal/onairstations.h"
 
 #include <QtGlobal>
 
@@ -20,12 +23,17 @@ const int ringFrames = 16384;
 const int primingFrames = 9600;
 const int mostHeldFrames = 14400;
 const int fullVolume = 100;
+// How often the device thread, waiting for the scan, looks whether it is
+// closing: the longest a close then waits for it.
+const std::chrono::milliseconds scanWatch(50);
 
 }
 
-V4l2TunerControl::V4l2TunerControl(const std::string& path, QObject* parent)
+V4l2TunerControl::V4l2TunerControl(const std::string& path, std::shared_ptr<V4l2StationScan> scan,
+                                   QObject* parent)
     : FmTunerControl(parent)
     , path(path)
+    , scan(std::move(scan))
     , stereo(false)
     , ring(ringFrames, primingFrames, mostHeldFrames)
     , sound(ring)
@@ -59,7 +67,10 @@ template <typename Change> void V4l2TunerControl::Ask(Change change)
 void V4l2TunerControl::setFrequency(int hz)
 {
     const int bounded = qBound(int(bandStartHz), hz, int(bandEndHz));
-    Ask([bounded](Shared& asked) { asked.hz = bounded; });
+    Ask([bounded](Shared& asked) {
+        asked.hz = bounded;
+        asked.hzAsked = true;
+    });
     if (bounded != frequency()) {
         SetTunedFrequency(bounded);
         emit frequencyChanged(bounded);
@@ -70,6 +81,11 @@ void V4l2TunerControl::start()
 {
     if (state() == QRadioTuner::ActiveState)
         return;
+    // The tuner cannot scan and play at once, and the press wants it playing:
+    // a scan still running ends here with what it has found, and the
+    // stations it missed are not heard.
+    if (scan)
+        scan->Stop();
     Ask([](Shared& asked) { asked.active = true; });
     if (capture) {
         // Neither the capture nor the output runs: what an earlier run left
@@ -172,6 +188,16 @@ void V4l2TunerControl::DropFailedCapture()
 
 void V4l2TunerControl::Drive()
 {
+    // The scan has the device until it ends.
+    OnAirStations stations;
+    if (scan) {
+        while (!scan->Ended(scanWatch)) {
+            const std::lock_guard<std::mutex> held(lock);
+            if (shared.closing)
+                return;
+        }
+        stations.SetFound(scan->Found());
+    }
     std::string why;
     const std::unique_ptr<V4l2Radio> radio = V4l2Radio::Open(path, &why);
     if (!radio) {
@@ -185,14 +211,24 @@ void V4l2TunerControl::Drive()
     int givenSilence = -1;
     bool refusalTold = false;
     bool goneTold = false;
+    bool foundTold = false;
     std::unique_lock<std::mutex> held(lock);
     for (;;) {
         const Shared asked = shared;
         shared.changed = false;
         held.unlock();
+        if (asked.active && !foundTold) {
+            stationchoice::ReportFound(stations.Found());
+            foundTold = true;
+        }
         int tunedHz = -1;
         if (asked.active && asked.hz != givenHz) {
-            tunedHz = radio->Tune(asked.hz);
+            const int station = asked.hzAsked ? stations.StationFor(asked.hz) : asked.hz;
+            tunedHz = radio->Tune(station);
+            // The radio hears another station in place of the one it asked
+            // for, and goes on asking for its own.
+            if (tunedHz > 0 && station != asked.hz)
+                tunedHz = asked.hz;
             givenHz = asked.hz;
         }
         if (asked.active && asked.volume != givenVolume) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 class V4l2Radio;
+class V4l2StationScan;
 
 // A hardware FM tuner of the kernel's V4L2 radio interface behind QRadioTuner.
 // The device is driven from a thread of its own, since a tuner may take a
@@ -23,6 +24,11 @@ class V4l2Radio;
 // all before the device is closed, so that no tuner plays on after the show.
 // A device that goes away mid-show leaves the radio silent at strength 0,
 // after one line on standard error.
+// Given the scan of what is on the air, the device thread opens the device
+// once the scan has ended (start() ends it), and the tuner plays, for each
+// frequency asked, the station OnAirStations chooses, while the control
+// reports the frequency asked and the strength of the station heard;
+// without one it plays the frequencies asked.
 // Where the tuner's sound is an audio input (see capturechoice.h), the show
 // records it while the radio is active and plays it through its own sound
 // output, with the listener's volume applied there and the device's own
@@ -31,7 +37,9 @@ class V4l2TunerControl : public FmTunerControl
 {
     Q_OBJECT
 public:
-    explicit V4l2TunerControl(const std::string& path, QObject* parent = nullptr);
+    // scan: null where the frequencies asked are heard as they are.
+    V4l2TunerControl(const std::string& path, std::shared_ptr<V4l2StationScan> scan,
+                     QObject* parent = nullptr);
     ~V4l2TunerControl() override;
 
     void setFrequency(int hz) override;
@@ -49,6 +57,9 @@ private:
     {
         bool active = false;
         int hz = bandStartHz;
+        // Whether hz was asked for, rather than the band's start a tuner
+        // started before any frequency plays as it is.
+        bool hzAsked = false;
         int volume = 0;
         bool muted = false;
         bool closing = false;
@@ -75,6 +86,7 @@ private:
     void DropFailedCapture();
 
     const std::string path;
+    const std::shared_ptr<V4l2StationScan> scan;
     bool stereo;
     std::mutex lock;
     std::condition_variable wake;

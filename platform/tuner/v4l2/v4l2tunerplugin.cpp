@@ -13,7 +13,7 @@ V4l2TunerPlugin::V4l2TunerPlugin()
     : TunerPlugin([](QObject* parent) -> QRadioTunerControl* {
         const std::string path = ChosenV4l2Radio();
         if (!path.empty())
-            return new V4l2TunerControl(path, parent);
+            return new V4l2TunerControl(path, V4l2OnAirScan(), parent);
         return MakeSdrControl(parent);
     })
 {

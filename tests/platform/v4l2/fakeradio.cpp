@@ -8,12 +8,21 @@
 //   RADIOSHOW_FAKE_RADIO_BAND   japan: 76 to 90 MHz instead of 87.5 to 108
 //   RADIOSHOW_FAKE_TRANSMITTER  a transmitter's path
 //   RADIOSHOW_FAKE_RADIO_GONE   a file that, once it exists, unplugs both
+//   RADIOSHOW_FAKE_RADIO_SEEK   1: the receiver seeks stations itself
+//                               (VIDIOC_S_HW_FREQ_SEEK), stopping at the band's
+//                               end or wrapping round, with a spacing of 50,
+//                               100 or 200 kHz
 //   RADIOSHOW_FAKE_RADIO_LOG    a file that gets a line for each frequency,
-//                               mute and volume the receiver is given
+//                               mute and volume the receiver is given, and
+//                               for each seek (its spacing)
 // Stations: 102.8 MHz at full strength in stereo, 93.3 MHz at a fifth in
-// mono, 106.2 MHz at half in stereo; nothing elsewhere.
+// mono, 106.2 MHz at half in stereo, each heard at a quarter of that (mono)
+// on the channels beside it, up to 150 kHz off; nothing elsewhere. A seek
+// stops only on a station's own channel, as a tuner that checks its
+// frequency error does.
 #include <linux/videodev2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -46,6 +55,21 @@ std::string Variable(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+bool Seeks()
+{
+    return Variable("RADIOSHOW_FAKE_RADIO_SEEK") == "1";
+}
+
+// The station on hz's own channel, or null.
+const Station* StationOn(long long hz)
+{
+    for (const Station& station : stations) {
+        if (std::llabs(station.hz - hz) < 50000)
+            return &station;
+    }
+    return nullptr;
 }
 
 bool Unplugged()
@@ -92,7 +116,8 @@ int Answer(Kind kind, unsigned long request, void* argument)
         auto* capability = static_cast<v4l2_capability*>(argument);
         *capability = v4l2_capability {};
         std::strcpy(reinterpret_cast<char*>(capability->driver), "fakeradio");
-        capability->device_caps = V4L2_CAP_RADIO | (kind == receiver ? V4L2_CAP_TUNER : V4L2_CAP_MODULATOR);
+        capability->device_caps = V4L2_CAP_RADIO | (kind == receiver ? V4L2_CAP_TUNER : V4L2_CAP_MODULATOR)
+            | (kind == receiver && Seeks() ? V4L2_CAP_HW_FREQ_SEEK : 0);
         capability->capabilities = capability->device_caps | V4L2_CAP_DEVICE_CAPS;
         return 0;
     }
@@ -104,18 +129,61 @@ int Answer(Kind kind, unsigned long request, void* argument)
             return EINVAL;
         *tuner = v4l2_tuner {};
         tuner->type = V4L2_TUNER_RADIO;
-        tuner->capability = unitFlag | V4L2_TUNER_CAP_STEREO;
+        tuner->capability = unitFlag | V4L2_TUNER_CAP_STEREO
+            | (Seeks() ? V4L2_TUNER_CAP_HWSEEK_BOUNDED | V4L2_TUNER_CAP_HWSEEK_WRAP : 0);
         const bool japan = Variable("RADIOSHOW_FAKE_RADIO_BAND") == "japan";
         tuner->rangelow = unsigned((japan ? 76000000 : 87500000) * denominator / numerator);
         tuner->rangehigh = unsigned((japan ? 90000000 : 108000000) * denominator / numerator);
         tuner->rxsubchans = V4L2_TUNER_SUB_MONO;
+        if (const Station* station = StationOn(tunedHz)) {
+            tuner->signal = station->signal;
+            tuner->rxsubchans |= station->stereo ? V4L2_TUNER_SUB_STEREO : 0;
+        }
         for (const Station& station : stations) {
-            if (std::llabs(station.hz - tunedHz) < 50000) {
-                tuner->signal = station.signal;
-                tuner->rxsubchans |= station.stereo ? V4L2_TUNER_SUB_STEREO : 0;
-            }
+            if (!tuner->signal && std::llabs(station.hz - tunedHz) < 150000)
+                tuner->signal = station.signal / 4;
         }
         return 0;
+    }
+    if (request == VIDIOC_S_HW_FREQ_SEEK) {
+        if (!Seeks())
+            return ENOTTY;
+        const auto* seek = static_cast<const v4l2_hw_freq_seek*>(argument);
+        const bool japan = Variable("RADIOSHOW_FAKE_RADIO_BAND") == "japan";
+        const long long low = japan ? 76000000 : 87500000;
+        const long long high = japan ? 90000000 : 108000000;
+        // The band's own limits only (no V4L2_TUNER_CAP_HWSEEK_PROG_LIM).
+        if (seek->tuner != 0 || seek->type != V4L2_TUNER_RADIO
+            || (seek->rangelow && seek->rangelow * numerator / denominator != low)
+            || (seek->rangehigh && seek->rangehigh * numerator / denominator != high))
+            return EINVAL;
+        const long long spacings[] = {50000, 100000, 200000};
+        long long spacing = 100000;
+        if (seek->spacing) {
+            for (const long long offered : spacings) {
+                if (std::llabs(offered - seek->spacing) < std::llabs(spacing - seek->spacing))
+                    spacing = offered;
+            }
+        }
+        Log("seek", spacing);
+        const long long from = std::min(std::max(tunedHz, low), high);
+        const long long step = seek->seek_upward ? spacing : -spacing;
+        bool wrapped = false;
+        for (long long hz = from + step;; hz += step) {
+            if (hz > high || hz < low) {
+                if (!seek->wrap_around || wrapped)
+                    return ENODATA;
+                wrapped = true;
+                hz = seek->seek_upward ? low : high;
+            }
+            if (wrapped && (seek->seek_upward ? hz >= from : hz <= from))
+                return ENODATA;
+            if (StationOn(hz)) {
+                // Where the tuner's unit lets it be.
+                tunedHz = (hz * denominator + numerator / 2) / numerator * numerator / denominator;
+                return 0;
+            }
+        }
     }
     if (request == VIDIOC_S_FREQUENCY || request == VIDIOC_G_FREQUENCY) {
         auto* frequency = static_cast<v4l2_frequency*>(argument);
