@@ -21,7 +21,8 @@ const EnvironmentVariable environment[] = {
      "the audio input (its Qt device name) that carries the V4L2 tuner's sound; else the tuner's own USB "
      "sound card"},
     {"RADIOSHOW_STATIONS",
-     "on-air (the default): a real tuner first finds the stations on the air and plays them where the list's "
+     "on-air (the default): a real tuner (V4L2 or SDR) first finds the stations on the air and plays them "
+     "where the list's "
      "frequencies carry none, with one line at the press saying how many it found; list: the list exactly"},
     {"RADIOSHOW_SDR_RECORDING", "FILE,CENTRE_HZ,RATE_HZ: an rtl_sdr recording played as an SDR"},
     {"RADIOSHOW_FM_DEEMPHASIS",

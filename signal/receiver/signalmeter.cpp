@@ -16,6 +16,8 @@ const double floorPercentile = 0.1;
 const size_t fewestFloorBins = 4;
 // The outer tenth of the band lies in the device's anti-alias roll-off.
 const double usableBandShare = 0.9;
+// A receiver's own spike at the centre of its band is no station.
+const double dcHalfWidthHz = 4000;
 const double binWidthHz = 2000;
 const double measurementSeconds = 0.1;
 const double strengthPerDb = 2.5;
@@ -94,7 +96,23 @@ void SignalMeter::Measure()
     spgramcf_get_psd_mag(spectrum, psd.data());
     spgramcf_clear(spectrum);
     samplesSinceMeasurement = 0;
+    snrDb = ChannelSnrDb(0);
+    strength = StrengthFromSnr(snrDb);
+}
 
+double SignalMeter::SnrDbAt(double hz)
+{
+    return ChannelSnrDb(hz);
+}
+
+double SignalMeter::ReachHz() const
+{
+    return usableBandShare * sampleRate / 2 - flankNearHz;
+}
+
+// From the last spectrum, whose bins lie stationOffsetHz below the band's.
+double SignalMeter::ChannelSnrDb(double channelHz)
+{
     const int size = static_cast<int>(psd.size());
     const double binHz = sampleRate / size;
     double core = 0;
@@ -102,27 +120,24 @@ void SignalMeter::Measure()
     beside.clear();
     for (int bin = 0; bin < size; ++bin) {
         const double hz = (bin - size / 2) * binHz;
-        if (std::abs(hz + stationOffsetHz) > usableBandShare * sampleRate / 2)
+        const double inBand = std::abs(hz + stationOffsetHz);
+        if (inBand > usableBandShare * sampleRate / 2 || inBand < dcHalfWidthHz)
             continue;
-        if (std::abs(hz) <= coreHalfWidthHz) {
+        const double fromChannel = std::abs(hz - channelHz);
+        if (fromChannel <= coreHalfWidthHz) {
             core += psd[bin];
             ++coreBins;
-        } else if (std::abs(hz) >= flankNearHz) {
+        } else if (fromChannel >= flankNearHz) {
             beside.push_back(psd[bin]);
         }
     }
-    strength = 0;
-    snrDb = 0;
     if (coreBins == 0 || beside.size() < fewestFloorBins)
-        return;
+        return 0;
     const auto at = beside.begin() + static_cast<long>(floorPercentile * (beside.size() - 1));
     std::nth_element(beside.begin(), at, beside.end());
     const double floor = *at;
     if (!(floor > 0))
-        return;
+        return 0;
     const double signalOverNoise = (core / coreBins - floor) / floor;
-    if (signalOverNoise > 0) {
-        snrDb = 10 * std::log10(signalOverNoise);
-        strength = StrengthFromSnr(snrDb);
-    }
+    return signalOverNoise > 0 ? 10 * std::log10(signalOverNoise) : 0;
 }

@@ -31,8 +31,16 @@ public:
     int Strength() const;
     double SnrDb() const;
 
+    // The signal-to-noise ratio, dB, of a channel hz from the centre of the
+    // samples last measured, where they came as the device gives them
+    // (Retune(0)): any channel within ReachHz() of the centre, for a search
+    // of the band. 0 before the first measurement.
+    double SnrDbAt(double hz);
+    double ReachHz() const;
+
 private:
     void Measure();
+    double ChannelSnrDb(double channelHz);
 
     double sampleRate;
     double stationOffsetHz;

@@ -16,7 +16,6 @@
 
 namespace {
 
-const double preferredRate = 1.024e6;
 const double gainShare = 0.7;
 // A receiver that delivers nothing for this long is taken for gone.
 const auto silenceBeforeLost = std::chrono::seconds(1);
@@ -38,7 +37,7 @@ const char* const notReceivers[] = {"audio", "remote"};
 
 // The preferred rate where the device offers it, else the lowest it offers
 // above it, else its highest.
-double ChooseRate(const SoapySDR::RangeList& ranges)
+double ChooseRate(const SoapySDR::RangeList& ranges, double preferredRate)
 {
     double chosen = 0;
     double highest = 0;
@@ -99,7 +98,8 @@ bool SoapyDevice::Find(SoapySDR::Kwargs* found, double* sampleRate, std::string*
     return false;
 }
 
-std::unique_ptr<SoapyDevice> SoapyDevice::Open(const SoapySDR::Kwargs& args, std::string* why)
+std::unique_ptr<SoapyDevice> SoapyDevice::Open(const SoapySDR::Kwargs& args, std::string* why,
+                                               double preferredRate)
 {
     QuietSoapy();
     SoapySDR::Device* device = nullptr;
@@ -108,7 +108,8 @@ std::unique_ptr<SoapyDevice> SoapyDevice::Open(const SoapySDR::Kwargs& args, std
         device = SoapySDR::Device::make(args);
         if (!device)
             throw std::runtime_error("the driver refuses it");
-        device->setSampleRate(SOAPY_SDR_RX, 0, ChooseRate(device->getSampleRateRange(SOAPY_SDR_RX, 0)));
+        device->setSampleRate(SOAPY_SDR_RX, 0,
+                              ChooseRate(device->getSampleRateRange(SOAPY_SDR_RX, 0), preferredRate));
         if (device->hasGainMode(SOAPY_SDR_RX, 0)) {
             device->setGainMode(SOAPY_SDR_RX, 0, true);
         } else {

@@ -16,7 +16,7 @@ class Stream;
 
 // A software-defined radio receiver that SoapySDR drives: whatever stick its
 // installed modules support (RTL2832U, HackRF, Airspy, SDRplay, LimeSDR,
-// PlutoSDR...). It streams near 1.024 Msps with automatic gain and tunes a
+// PlutoSDR...). It streams near the rate asked for with automatic gain and tunes a
 // quarter of the sample rate above the station, so that the receiver's DC
 // spike stays out of the channel (closer where the rate is under 400 kHz).
 //
@@ -31,6 +31,12 @@ public:
     // without loading any.
     static bool ModulesInstalled();
 
+    // The rates asked for: enough for one station, and for as much of the
+    // band at a time as a stick delivers without losing samples, to search
+    // it in few hops.
+    static constexpr double receivingRate = 1.024e6;
+    static constexpr double searchingRate = 2.4e6;
+
     // Searches the modules for the first radio receiver that opens with a
     // usable rate, skipping sound cards and remote servers, and gives its
     // arguments and the rate it streams at. Where receivers were listed but
@@ -39,9 +45,11 @@ public:
     // or more: SoapySearch runs this in a process of its own.
     static bool Find(SoapySDR::Kwargs* found, double* sampleRate, std::string* firstFault);
 
-    // The receiver with these arguments, streaming; null, with why, when it
-    // does not open.
-    static std::unique_ptr<SoapyDevice> Open(const SoapySDR::Kwargs& args, std::string* why);
+    // The receiver with these arguments, streaming at preferredRate where it
+    // offers it, else at the nearest rate it offers above, else its highest;
+    // null, with why, when it does not open.
+    static std::unique_ptr<SoapyDevice> Open(const SoapySDR::Kwargs& args, std::string* why,
+                                             double preferredRate = receivingRate);
 
     ~SoapyDevice() override;
     SoapyDevice(const SoapyDevice&) = delete;

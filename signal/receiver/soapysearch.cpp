@@ -18,6 +18,8 @@ namespace {
 // Module searches that take longer than this (a network scan, a driver that
 // hangs) cost the show its SDR, not its start.
 const auto longestSearch = std::chrono::seconds(10);
+// How often a wait looks whether it is to stop.
+const int stopCheckMs = 100;
 
 void WriteAll(int descriptor, const std::string& text)
 {
@@ -85,7 +87,8 @@ SoapySearch::~SoapySearch()
         close(results);
 }
 
-bool SoapySearch::Wait(SoapySDR::Kwargs* found, double* sampleRate, std::string* why)
+bool SoapySearch::Wait(SoapySDR::Kwargs* found, double* sampleRate, std::string* why,
+                       const std::atomic<bool>& stop)
 {
     why->clear();
     if (results < 0) {
@@ -96,14 +99,16 @@ bool SoapySearch::Wait(SoapySDR::Kwargs* found, double* sampleRate, std::string*
     const auto due = steady_clock::now() + longestSearch;
     std::string answer;
     bool ended = false;
-    while (!ended) {
+    while (!ended && !stop.load()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - steady_clock::now());
-        pollfd ready {results, POLLIN, 0};
-        const int polled = poll(&ready, 1, int(std::max<long long>(left.count(), 0)));
-        if (polled < 0 && errno == EINTR)
-            continue;
-        if (polled <= 0)
+        if (left.count() <= 0)
             break;
+        pollfd ready {results, POLLIN, 0};
+        const int polled = poll(&ready, 1, int(std::min<long long>(left.count(), stopCheckMs)));
+        if (polled < 0 && errno != EINTR)
+            break;
+        if (polled <= 0)
+            continue;
         char chunk[4096];
         const ssize_t count = read(results, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR)
@@ -117,7 +122,8 @@ bool SoapySearch::Wait(SoapySDR::Kwargs* found, double* sampleRate, std::string*
     results = -1;
     if (!ended) {
         kill(child, SIGKILL);
-        *why = "the search for a receiver did not end within 10 s";
+        if (!stop.load())
+            *why = "the search for a receiver did not end within 10 s";
     }
     waitpid(child, nullptr, 0);
     child = -1;

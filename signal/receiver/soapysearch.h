@@ -3,6 +3,7 @@
 
 #include <SoapySDR/Types.hpp>
 
+#include <atomic>
 #include <string>
 #include <sys/types.h>
 
@@ -21,11 +22,12 @@ public:
     SoapySearch(const SoapySearch&) = delete;
     SoapySearch& operator=(const SoapySearch&) = delete;
 
-    // Waits for the search to end, at most a few seconds: whether it found a
-    // receiver, with its arguments and rate. Where it found none, why says
-    // why when there is something to say (a receiver that would not open, a
-    // search that did not end or did not run). Once only.
-    bool Wait(SoapySDR::Kwargs* found, double* sampleRate, std::string* why);
+    // Waits for the search to end, at most 10 s, or until stop is set:
+    // whether it found a receiver, with its arguments and rate. Where it
+    // found none, why says why when there is something to say (a receiver
+    // that would not open, a search that did not end or did not run). Once
+    // only.
+    bool Wait(SoapySDR::Kwargs* found, double* sampleRate, std::string* why, const std::atomic<bool>& stop);
 
 private:
     pid_t child;

@@ -1,3 +1,5 @@
+#include "signal/onairstations.h"
+#include "signal/receiver/bandscan.h"
 #include "signal/receiver/iqrecording.h"
 #include "platform/tuner/sdr/deemphasischoice.h"
 #include "platform/tuner/sdr/sdrchoice.h"
@@ -14,6 +16,8 @@
 // The SDR tuner through Qt's radio interface, fed with synthesised
 // recordings: its strength reports, its de-emphasis by region, and a device
 // that fails under it.
+Q_DECLARE_METATYPE(QVector<fmrecording::Station>)
+
 class SdrTunerTest : public QObject
 {
     Q_OBJECT
@@ -24,6 +28,8 @@ private slots:
     void strength_data();
     void strength();
     void unpluggedMidStream();
+    void scan_data();
+    void scan();
 
 private:
     void WriteRecording(const QByteArray& bytes);
@@ -50,6 +56,8 @@ void SdrTunerTest::initTestCase()
     path = folder.filePath(QStringLiteral("band.cu8"));
     qputenv(IqRecording::variable,
             QStringLiteral("%1,%2,%3").arg(path).arg(centreHz).arg(sampleRate).toUtf8());
+    // The frequencies asked for, exactly.
+    qputenv("RADIOSHOW_STATIONS", "list");
     static SdrChoice choice;
     QVERIFY(InstallSdrTuner(choice));
     InstallStandInTuner();
@@ -158,6 +166,41 @@ void SdrTunerTest::unpluggedMidStream()
     QCOMPARE(reports.last().first().toInt(), 0);
     tuner.stop();
     QCOMPARE(tuner.state(), QRadioTuner::StoppedState);
+}
+
+// The search of the band on a recording: its own span only, on the grid.
+void SdrTunerTest::scan_data()
+{
+    using Stations = QVector<fmrecording::Station>;
+    QTest::addColumn<Stations>("stations");
+    QTest::addColumn<bool>("oddTenths");
+    QTest::addColumn<QVector<int>>("found");
+    QTest::newRow("two stations in the span")
+        << Stations {{-200000, 30}, {300000, 20}} << false << QVector<int> {99800000, 100300000};
+    QTest::newRow("odd tenths, 200 kHz apart")
+        << Stations {{-100000, 25}, {100000, 25}} << true << QVector<int> {99900000, 100100000};
+    QTest::newRow("under the threshold") << Stations {{-200000, 6}} << false << QVector<int> {};
+    QTest::newRow("nothing on the air") << Stations {} << false << QVector<int> {};
+}
+
+void SdrTunerTest::scan()
+{
+    QFETCH(QVector<fmrecording::Station>, stations);
+    QFETCH(bool, oddTenths);
+    QFETCH(QVector<int>, found);
+    WriteRecording(fmrecording::Synthesise(sampleRate, 1, stations, 7));
+    IqRecording recording({path.toStdString(), double(centreHz), sampleRate});
+    const std::atomic<bool> stop(false);
+    const std::vector<BandScan::Station> heard
+        = BandScan::Find(recording, OnAirStations::Grid(oddTenths), stop);
+    QVector<int> heardHz;
+    for (const BandScan::Station& station : heard)
+        heardHz.append(station.hz);
+    QCOMPARE(heardHz, found);
+    // In the order of their frequencies, as the rows list them.
+    for (int i = 0; i < found.size(); ++i)
+        QVERIFY2(std::abs(heard[size_t(i)].snrDb - stations[i].snrDb) < 3,
+                 qPrintable(QString::number(heard[size_t(i)].snrDb)));
 }
 
 QTEST_GUILESS_MAIN(SdrTunerTest)

@@ -1,4 +1,5 @@
 #include "signal/receiver/iqrecording.h"
+#include "audio/radio.h"
 #include "signal/receiver/soapysearch.h"
 #include "platform/tuner/sdr/sdrchoice.h"
 #include "platform/tuner/sdr/sdrtuner.h"
@@ -27,9 +28,12 @@ private slots:
     void choosesOnlyReceiversThatOpen_data();
     void choosesOnlyReceiversThatOpen();
     void searchLeavesStandardErrorAlone();
+    void onAir_data();
+    void onAir();
 
 private:
     QTemporaryDir folder;
+    std::unique_ptr<SdrChoice> bandChoice;
 };
 
 namespace {
@@ -55,6 +59,9 @@ void SoapyTunerTest::initTestCase()
     qunsetenv(IqRecording::variable);
     qputenv("SOAPY_SDR_PLUGIN_PATH", FAKE_SOAPY_MODULE_DIR);
     qputenv("RADIOSHOW_FAKE_SDR_UNPLUGGED", folder.filePath(QStringLiteral("unplugged")).toUtf8());
+    qputenv("RADIOSHOW_FAKE_SDR_LOG", folder.filePath(QStringLiteral("tuned")).toUtf8());
+    // The frequencies asked for, exactly, but where a row says otherwise.
+    qputenv("RADIOSHOW_STATIONS", "list");
     static SdrChoice choice;
     QVERIFY(InstallSdrTuner(choice));
     InstallStandInTuner();
@@ -107,7 +114,9 @@ void SoapyTunerTest::choosesOnlyReceiversThatOpen()
     SoapySDR::Kwargs found;
     double rate = 0;
     std::string why;
-    QCOMPARE(SoapySearch().Wait(&found, &rate, &why), !chosen.isEmpty());
+    const bool wasFound = SoapySearch().Wait(&found, &rate, &why, std::atomic<bool>(false));
+    qunsetenv("RADIOSHOW_FAKE_SDR_REFUSED");
+    QCOMPARE(wasFound, !chosen.isEmpty());
     QCOMPARE(QString::fromStdString(found["driver"]), chosen);
     QCOMPARE(rate > 0, !chosen.isEmpty());
     // The first receiver listed that did not open.
@@ -133,7 +142,7 @@ void SoapyTunerTest::searchLeavesStandardErrorAlone()
         SoapySDR::Kwargs found;
         double rate = 0;
         std::string why;
-        search.Wait(&found, &rate, &why);
+        search.Wait(&found, &rate, &why, std::atomic<bool>(false));
     }
     qunsetenv("RADIOSHOW_FAKE_SDR_SEARCH_MS");
     dup2(saved, STDERR_FILENO);
@@ -141,6 +150,75 @@ void SoapyTunerTest::searchLeavesStandardErrorAlone()
     QVERIFY(written);
     QVERIFY(errors.seek(0));
     QCOMPARE(QString::fromUtf8(errors.readAll()), QString::fromLatin1(line));
+}
+
+// The virtual band searched, and the station heard at each of the show's
+// steps: the frequency asked for where it carries a station, else another
+// station on the air than the step before's.
+void SoapyTunerTest::onAir_data()
+{
+    QTest::addColumn<QByteArray>("band");
+    QTest::addColumn<QByteArray>("stations");
+    const QByteArray elsewhere = "90.4/30/700,95.7/30/900,99.4/30/1100,107.5/30/1300";
+    QTest::newRow("none on the list") << elsewhere << QByteArray("on-air");
+    QTest::newRow("some on the list") << QByteArray("92.5/30/700,97.3/30/900,100.0/30/1100") << QByteArray();
+    QTest::newRow("nothing on the air") << QByteArray("") << QByteArray("on-air");
+    QTest::newRow("the list asked for") << elsewhere << QByteArray("list");
+}
+
+void SoapyTunerTest::onAir()
+{
+    QFETCH(QByteArray, band);
+    QFETCH(QByteArray, stations);
+    QVector<int> onAir;
+    for (const QByteArray& station : band.split(','))
+        if (!station.isEmpty())
+            onAir.append(qRound(station.split('/').first().toDouble() * 10) * 100000);
+    const bool exactly = onAir.isEmpty() || stations == "list";
+    qputenv("RADIOSHOW_FAKE_SDR_BAND", band);
+    qputenv("RADIOSHOW_STATIONS", stations);
+    QFile tuned(folder.filePath(QStringLiteral("tuned")));
+    tuned.remove();
+    // The receiver's centre lies a quarter of its rate above the station.
+    auto heard = [&] {
+        const QList<QByteArray> lines
+            = tuned.open(QIODevice::ReadOnly) ? tuned.readAll().split('\n') : QList<QByteArray>();
+        tuned.close();
+        return lines.size() < 2 ? 0 : lines[lines.size() - 2].toInt() - 256000;
+    };
+    {
+        QElapsedTimer searching;
+        searching.start();
+        // The choice searches the band; it stays installed after the row.
+        bandChoice = std::make_unique<SdrChoice>();
+        QVERIFY(InstallSdrTuner(*bandChoice));
+        QRadioTuner tuner;
+        QTRY_VERIFY_WITH_TIMEOUT(!tuner.isSearching(), 20000);
+        qInfo("the band searched in %lld ms", searching.elapsed());
+        QSignalSpy reports(&tuner, &QRadioTuner::signalStrengthChanged);
+        // From here on, the receiver's tuning alone.
+        tuned.remove();
+        tuner.setFrequency(channel_freqs[0] * 100000);
+        tuner.start();
+        // The station given for the first step comes in at its own strength.
+        if (!exactly)
+            QVERIFY(StrengthAfterReports(reports) >= 70);
+        int before = 0;
+        for (int step = 0; step < 25; ++step) {
+            const int asked = channel_freqs[step % 20] * 100000;
+            tuner.setFrequency(asked);
+            // A frequency that carries nothing is given another station
+            // than the step before's.
+            if (exactly || onAir.contains(asked))
+                QTRY_COMPARE_WITH_TIMEOUT(heard(), asked, 5000);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(heard() != before && onAir.contains(heard()), 5000);
+            before = heard();
+        }
+        tuner.stop();
+    }
+    qputenv("RADIOSHOW_STATIONS", "list");
+    qunsetenv("RADIOSHOW_FAKE_SDR_BAND");
 }
 
 QTEST_GUILESS_MAIN(SoapyTunerTest)

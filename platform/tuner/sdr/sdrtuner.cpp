@@ -11,27 +11,28 @@ extern const QStaticPlugin qt_static_plugin_SdrTunerPlugin();
 
 namespace {
 
-// Set once, on the GUI thread, before the plugin can make a control.
+// Set on the GUI thread, before the plugin makes a control.
 SdrChoice* installed = nullptr;
 
 }
 
 bool InstallSdrTuner(SdrChoice& choice)
 {
-    if (installed)
-        return true;
     if (!choice.Possible())
         return false;
     installed = &choice;
     // QtMultimedia lists the static plugins in the order they were
     // registered, and takes the first that offers the radio service.
-    qRegisterStaticPluginFunction(qt_static_plugin_SdrTunerPlugin());
+    static bool registered = false;
+    if (!registered)
+        qRegisterStaticPluginFunction(qt_static_plugin_SdrTunerPlugin());
+    registered = true;
     return true;
 }
 
 QRadioTunerControl* MakeSdrControl(QObject* parent)
 {
     if (installed && installed->Chosen())
-        return new SdrTunerControl(installed->Opener(), parent);
+        return new SdrTunerControl(*installed, parent);
     return MakeStandInControl(parent);
 }

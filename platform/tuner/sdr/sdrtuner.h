@@ -6,7 +6,8 @@ class QRadioTunerControl;
 class SdrChoice;
 
 // Makes the SDR tuner the radio service where the choice may hold an SDR
-// device, and returns whether it did. The radio service waits for the
+// device, and returns whether it did; the tuners made from then on use that
+// choice. The radio service waits for the
 // choice when it is first asked for; where there is no device, the service's
 // control is the stand-in's. Call once, after the application object exists
 // and before InstallStandInTuner(), so that it comes before the stand-in (a

@@ -1,6 +1,8 @@
 #include "platform/tuner/sdr/sdrtunercontrol.h"
 
 #include "platform/tuner/sdr/deemphasischoice.h"
+#include "platform/tuner/sdr/sdrchoice.h"
+#include "platform/tuner/stationchoice.h"
 
 #include <QtGlobal>
 
@@ -13,13 +15,15 @@ const int ringFrames = 9600;
 
 }
 
-SdrTunerControl::SdrTunerControl(SdrReceiver::DeviceOpener openDevice, QObject* parent)
+SdrTunerControl::SdrTunerControl(SdrChoice& choice, QObject* parent)
     : FmTunerControl(parent)
-    , openDevice(std::move(openDevice))
+    , openDevice(choice.Opener())
     , deemphasisSeconds(deemphasischoice::Choose())
     , stereo(false)
     , ring(ringFrames)
     , sound(ring)
+    , choice(choice)
+    , asked(false)
 {
     sound.SetVolume(volume());
 }
@@ -29,6 +33,13 @@ SdrTunerControl::~SdrTunerControl()
     stop();
 }
 
+int SdrTunerControl::Heard(int hz)
+{
+    // Before the radio asks for a frequency, the band's start is no step of
+    // its list.
+    return stations && asked ? stations->StationFor(hz) : hz;
+}
+
 void SdrTunerControl::setFrequency(int hz)
 {
     const int bounded = qBound(int(bandStartHz), hz, int(bandEndHz));
@@ -36,8 +47,9 @@ void SdrTunerControl::setFrequency(int hz)
         SetTunedFrequency(bounded);
         emit frequencyChanged(bounded);
     }
+    asked = true;
     if (receiver)
-        receiver->Tune(bounded);
+        receiver->Tune(Heard(bounded));
 }
 
 void SdrTunerControl::start()
@@ -47,7 +59,14 @@ void SdrTunerControl::start()
     // Neither the receive thread nor the sound output runs yet: the ring can
     // drop what an earlier run left in it.
     ring.Clear();
-    receiver.reset(new SdrReceiver(openDevice, ring, frequency(), deemphasisSeconds));
+    if (!stations) {
+        if (std::optional<std::vector<int>> found = choice.StationsOnAir()) {
+            stations = std::make_unique<OnAirStations>();
+            stations->SetFound(std::move(*found));
+            stationchoice::ReportFound(stations->Found());
+        }
+    }
+    receiver.reset(new SdrReceiver(openDevice, ring, Heard(frequency()), deemphasisSeconds));
     sound.Start();
     SetState(QRadioTuner::ActiveState);
     Report();
@@ -66,6 +85,11 @@ void SdrTunerControl::stop()
         stereo = false;
         emit stereoStatusChanged(false);
     }
+}
+
+bool SdrTunerControl::isSearching() const
+{
+    return choice.Searching();
 }
 
 bool SdrTunerControl::isStereo() const

@@ -1,6 +1,9 @@
-// A SoapySDR module for the tests: a receiver that "hears" one FM station at
-// 100.0 MHz (a 1 kHz tone at 75 kHz deviation, 40 dB over the noise in its
-// channel) wherever it is tuned, streams it in real time as complex floats,
+// A SoapySDR module for the tests: a receiver of a virtual FM band, whose
+// stations RADIOSHOW_FAKE_SDR_BAND lists as "MHz/dB/Hz,...": each a tone of
+// that frequency at 75 kHz deviation, that many dB over the noise in its
+// channel (by default one station, "100.0/40/1000"). Wherever it is tuned it
+// streams, in real time as complex floats, the stations within its band; it
+// logs each centre frequency it is given to RADIOSHOW_FAKE_SDR_LOG, if set,
 // and is unplugged while the file named in RADIOSHOW_FAKE_SDR_UNPLUGGED
 // exists: then it is neither listed nor opened, and a device that saw it
 // unplugged times out on every read from then on, as a vanished stick's
@@ -20,6 +23,10 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -28,9 +35,32 @@
 namespace {
 
 const double pi = 3.14159265358979323846;
-const double stationHz = 100.0e6;
 const double channelNoisePower = 1.2e-5;
-const double stationSnrDb = 40;
+
+struct Station
+{
+    double hz;
+    double amplitude;
+    double toneHz;
+    double carrierPhase = 0;
+    double tonePhase = 0;
+};
+
+std::vector<Station> Band()
+{
+    const char* listed = std::getenv("RADIOSHOW_FAKE_SDR_BAND");
+    std::istringstream entries(listed ? listed : "100.0/40/1000");
+    std::vector<Station> band;
+    std::string entry;
+    while (std::getline(entries, entry, ',')) {
+        double mhz = 0, snrDb = 0, toneHz = 0;
+        char slash = 0, again = 0;
+        std::istringstream fields(entry);
+        if (fields >> mhz >> slash >> snrDb >> again >> toneHz)
+            band.push_back({mhz * 1e6, std::sqrt(channelNoisePower * std::pow(10.0, snrDb / 10)), toneHz});
+    }
+    return band;
+}
 
 bool Unplugged()
 {
@@ -68,6 +98,8 @@ public:
     void setFrequency(const int, const size_t, const double frequency, const SoapySDR::Kwargs&) override
     {
         centreHz = frequency;
+        if (const char* log = std::getenv("RADIOSHOW_FAKE_SDR_LOG"))
+            std::ofstream(log, std::ios::app) << std::llround(frequency) << '\n';
     }
     double getFrequency(const int, const size_t) const override { return centreHz; }
 
@@ -107,15 +139,21 @@ public:
         }
         std::this_thread::sleep_until(due);
         auto* samples = static_cast<std::complex<float>*>(buffers[0]);
-        const double amplitude = std::sqrt(channelNoisePower * std::pow(10.0, stationSnrDb / 10));
         std::normal_distribution<double> noise(0.0, std::sqrt(channelNoisePower * sampleRate / 200e3 / 2));
-        for (size_t i = 0; i < count; ++i) {
-            carrierPhase
-                = std::remainder(carrierPhase + 2 * pi * (stationHz - centreHz) / sampleRate, 2 * pi);
-            tonePhase = std::remainder(tonePhase + 2 * pi * 1000 / sampleRate, 2 * pi);
-            const std::complex<double> sample = std::polar(amplitude, carrierPhase + 75 * std::sin(tonePhase))
-                + std::complex<double>(noise(generator), noise(generator));
-            samples[i] = std::complex<float>(sample);
+        for (size_t i = 0; i < count; ++i)
+            samples[i] = std::complex<float>(float(noise(generator)), float(noise(generator)));
+        for (Station& station : band) {
+            if (std::abs(station.hz - centreHz) > sampleRate / 2)
+                continue;
+            for (size_t i = 0; i < count; ++i) {
+                station.carrierPhase = std::remainder(
+                    station.carrierPhase + 2 * pi * (station.hz - centreHz) / sampleRate, 2 * pi);
+                station.tonePhase
+                    = std::remainder(station.tonePhase + 2 * pi * station.toneHz / sampleRate, 2 * pi);
+                samples[i] += std::complex<float>(
+                    std::polar(station.amplitude,
+                               station.carrierPhase + 75000 / station.toneHz * std::sin(station.tonePhase)));
+            }
         }
         delivered += count;
         return static_cast<int>(count);
@@ -124,8 +162,7 @@ public:
 private:
     double sampleRate = 2.048e6;
     double centreHz = 100e6;
-    double carrierPhase = 0;
-    double tonePhase = 0;
+    std::vector<Station> band = Band();
     long long delivered = 0;
     bool gone = false;
     std::chrono::steady_clock::time_point start;
