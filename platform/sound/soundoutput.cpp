@@ -1,6 +1,5 @@
 #include "platform/sound/soundoutput.h"
 
-#include "platform/sound/quietsoundplugins.h"
 #include "platform/sound/samplestream.h"
 #include "platform/sound/soundthread.h"
 #include "signal/samplesource.h"
@@ -56,7 +55,6 @@ void SoundOutput::Play()
     stream.open(QIODevice::ReadOnly);
     std::unique_ptr<QAudioOutput> output;
     {
-        const QuietSoundPlugins quiet;
         const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
         const QAudioFormat format = SoundThread::Format();
         if (device.isNull()) {
