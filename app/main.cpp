@@ -4,6 +4,7 @@
 #include "platform/display/childwindowpainter.h"
 #include "platform/display/displaycheck.h"
 #include "platform/display/screenawake.h"
+#include "platform/sound/soundpluginfilter.h"
 #include "platform/standins.h"
 #include "platform/tuner/sdr/sdrchoice.h"
 
@@ -19,6 +20,8 @@ int qInitResources_texture();
 
 int main(int argc, char** argv)
 {
+    // Before any thread of Qt's, a sound device's or a tuner's can write.
+    soundpluginfilter::Install();
     const std::string information = InformationAskedFor(argc, argv);
     if (!information.empty()) {
         std::cout << information << std::flush;

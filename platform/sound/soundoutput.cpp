@@ -1,13 +1,14 @@
 #include "platform/sound/soundoutput.h"
 
-#include "platform/sound/quietsoundplugins.h"
 #include "platform/sound/samplestream.h"
 #include "platform/sound/soundthread.h"
 #include "signal/samplesource.h"
 
 #include <QAudioDeviceInfo>
 #include <QAudioOutput>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -19,8 +20,43 @@ namespace {
 // milliseconds of their own, within the 150 ms the show allows.
 const int queuedMs = 100;
 
+// A lost output is opened again every half second at first: Qt's PulseAudio
+// plugin connects to the server again once, 3 s after it lost it, and the
+// output opens only from then on. Later tries, for a device that comes back
+// in its own time, are further apart.
+const int soonRetryMs = 500;
+const int soonRetriesForMs = 4000;
+const int laterRetryMs = 2000;
+
+// While the output is lost, the programme is taken this often.
+const int unheardStepMs = 20;
+
 // One line for the whole process, however many outputs fail.
 std::atomic_flag faultReported = ATOMIC_FLAG_INIT;
+
+// The default output, playing stream; null where it does not open, with why.
+std::unique_ptr<QAudioOutput> Open(QIODevice& stream, const char** why)
+{
+    const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
+    const QAudioFormat format = SoundThread::Format();
+    if (device.isNull()) {
+        *why = "no sound output device";
+        return nullptr;
+    }
+    if (!device.isFormatSupported(format)) {
+        *why = "the sound output takes no 48 kHz 16-bit stereo";
+        return nullptr;
+    }
+    std::unique_ptr<QAudioOutput> output(new QAudioOutput(device, format));
+    output->setBufferSize(format.bytesForDuration(qint64(queuedMs) * 1000));
+    output->setCategory(QStringLiteral("music"));
+    output->start(&stream);
+    if (output->error() != QAudio::NoError) {
+        *why = "the sound output does not open";
+        return nullptr;
+    }
+    return output;
+}
 
 }
 
@@ -51,38 +87,61 @@ void SoundOutput::Play()
     // Qt gives the thread an event dispatcher of its own: the output's
     // timers run here, whatever the GUI thread does.
     QEventLoop loop;
-    // The stream outlives the output that reads it.
+    // The stream outlives the outputs that read it.
     SampleStream stream(source, gain);
     stream.open(QIODevice::ReadOnly);
-    std::unique_ptr<QAudioOutput> output;
-    {
-        const QuietSoundPlugins quiet;
-        const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
-        const QAudioFormat format = SoundThread::Format();
-        if (device.isNull()) {
-            ReportFault("no sound output device");
-            return;
-        }
-        if (!device.isFormatSupported(format)) {
-            ReportFault("the sound output takes no 48 kHz 16-bit stereo");
-            return;
-        }
-        output.reset(new QAudioOutput(device, format));
-        output->setBufferSize(format.bytesForDuration(qint64(queuedMs) * 1000));
-        output->setCategory(QStringLiteral("music"));
-        output->start(&stream);
-        if (output->error() != QAudio::NoError) {
-            ReportFault("the sound output does not open");
-            return;
-        }
+    const char* why = nullptr;
+    std::unique_ptr<QAudioOutput> output = Open(stream, &why);
+    if (!output) {
+        ReportFault(why);
+        return;
     }
-    // A server that goes away mid-show stops the output with an error.
-    QObject::connect(output.get(), &QAudioOutput::stateChanged, &loop, [&output](QAudio::State state) {
-        if (state == QAudio::StoppedState && output->error() != QAudio::NoError)
-            ReportFault("the sound output failed");
+    // While the output is lost the programme goes on unheard, taken at the
+    // rate it would have played: it comes back as it is then, with nothing
+    // held back to catch up on.
+    QElapsedTimer lostFor;
+    qint64 framesPassed = 0;
+    QByteArray unheard;
+    QTimer passing;
+    passing.setInterval(unheardStepMs);
+    QObject::connect(&passing, &QTimer::timeout, &loop, [&] {
+        const qint64 due = lostFor.nsecsElapsed() * SampleSource::sampleRate / 1000000000;
+        unheard.resize(int((due - framesPassed) * SampleStream::bytesPerFrame));
+        stream.read(unheard.data(), unheard.size());
+        framesPassed = due;
     });
+    QTimer retry;
+    retry.setSingleShot(true);
+    // A server that goes away, or a device that is removed, stops the
+    // output with an error.
+    const auto watch = [&](QAudioOutput* playing) {
+        QObject::connect(playing, &QAudioOutput::stateChanged, &loop, [&, playing](QAudio::State state) {
+            if (state != QAudio::StoppedState || playing->error() == QAudio::NoError || passing.isActive())
+                return;
+            std::fprintf(stderr, "radioshow: the sound output was lost: silence until it comes back\n");
+            lostFor.start();
+            framesPassed = 0;
+            passing.start();
+            retry.start(soonRetryMs);
+        });
+    };
+    // Not from within the lost output's own signal: it is deleted here.
+    QObject::connect(&retry, &QTimer::timeout, &loop, [&] {
+        output.reset();
+        output = Open(stream, &why);
+        if (!output) {
+            retry.start(lostFor.elapsed() < soonRetriesForMs ? soonRetryMs : laterRetryMs);
+            return;
+        }
+        passing.stop();
+        std::fprintf(stderr, "radioshow: the sound output is back\n");
+        watch(output.get());
+    });
+    watch(output.get());
     thread.RunUntilStopped(loop);
-    output->stop();
+    if (output)
+        output->stop();
+    output.reset();
 }
 
 void SoundOutput::SetVolume(int volume)

@@ -12,9 +12,14 @@ class SampleSource;
 // event loop, so that no frame of the GUI, however slow, can starve it: the
 // source is rendered on that thread. The thread plays from Start() to Stop();
 // volume, mute and the stop cross to it as atomic values, and volume and mute
-// glide (see GainRamp). Where there is no sound device or no sound server the
-// sound is dropped silently, after one line on standard error for the whole
-// process.
+// glide (see GainRamp). Where there is no sound device or no sound server at
+// the start the sound is dropped silently, after one line on standard error
+// for the whole process. An output that stops with an error mid-show (its
+// server went away, its device was removed) is opened again on the same
+// thread until it plays, the tries at most 2 s apart; meanwhile the source
+// goes on unheard at the real-time rate, so that the sound comes back to the
+// programme as it is then. One line on standard error when the sound is lost,
+// one when it is back.
 class SoundOutput
 {
 public:

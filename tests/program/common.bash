@@ -101,10 +101,12 @@ count_lines() {
 # A private PulseAudio server (own socket and runtime folder under $runtime,
 # which the caller makes and removes, no system services) with a null sink
 # of each name given, the first the default; sets $server, which the caller
-# ends. Debian's PulseAudio, unpacked beside the build by scripts/test where
+# ends. Its socket is $runtime/native, or $runtime/$sound_socket where that
+# is set. Debian's PulseAudio, unpacked beside the build by scripts/test where
 # the machine has none of its own; either way it runs privately here.
 start_sound_server() {
   local tool unpacked modules server_program server_libraries sink server_modules=() sinks=()
+  local socket="$runtime/${sound_socket:-native}"
   for tool in pactl parec pacat sox bc; do
     command -v "$tool" >/dev/null || fail "$tool is missing (Debian: pulseaudio-utils sox bc; scripts/test installs them)"
   done
@@ -121,12 +123,12 @@ start_sound_server() {
   for sink in "$@"; do
     sinks+=(-L "module-null-sink sink_name=$sink rate=48000 channels=2")
   done
-  export PULSE_SERVER="unix:$runtime/native" PULSE_RUNTIME_PATH="$runtime/pulse" PULSE_STATE_PATH="$runtime/state"
+  export PULSE_SERVER="unix:$socket" PULSE_RUNTIME_PATH="$runtime/pulse" PULSE_STATE_PATH="$runtime/state"
   HOME="$runtime" LD_LIBRARY_PATH="$server_libraries" "$server_program" "${server_modules[@]}" -n --daemonize=no --system=false --use-pid-file=no --exit-idle-time=-1 \
     --high-priority=yes \
     --disallow-exit --disallow-module-loading --log-level=error \
     "${sinks[@]}" \
-    -L "module-native-protocol-unix socket=$runtime/native auth-anonymous=1" >/dev/null 2>"$runtime/server.log" &
+    -L "module-native-protocol-unix socket=$socket auth-anonymous=1" >/dev/null 2>"$runtime/server.log" &
   server=$!
   waiting_on=$server wait_for "the private sound server to answer" 30 server_answers \
     || { cat "$runtime/server.log" >&2; exit 1; }

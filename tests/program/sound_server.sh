@@ -43,6 +43,58 @@ band_change() {
   echo "$largest"
 }
 
+# The restart row (second argument "restart"): the server ends 4 s into the
+# radio and is back 2 s later. It comes back at once on a socket of its own,
+# and the recorder with it; the program's socket leads to it once the
+# recorder runs, so that the recording holds the moment of the return.
+# Checked: sound again within 2 s of it, counted in the recording's own
+# samples; one line of the program's own on standard error for the loss and
+# one for the return, none of Qt's; a show that closes as usual.
+if [ "${2:-}" = restart ]; then
+  ended() {
+    ! kill -0 "$1" 2>/dev/null
+  }
+  reached() {
+    [ "$(echo "$(now) >= $1" | bc)" -eq 1 ]
+  }
+  start_show
+  wait_for_window
+  wait_for_line "loaded everything: waiting for user action"
+  press_radio
+  wait_for_line "activating radio"
+  pressed=$(now)
+  waiting_on=$pid wait_for "4 s of radio" 30 reached "$pressed + 4"
+  first=$(level "$(echo "$pressed + 1.5" | bc)" "$(echo "$pressed + 4" | bc)")
+  above "$first" -40 || fail "no sound before the server went: $first dB"
+  killed=$(date +%s.%N)
+  kill "$server"
+  wait_for "the sound server to end" 10 ended "$server"
+  wait_for "the recorder to end with the server" 10 ended "$recorder"
+  rm "$recording"
+  sound_socket=again start_sound_server speakers
+  record_speakers
+  sleep "$(echo "wait = $killed + 2 - $(date +%s.%N); if (wait > 0) wait else 0" | bc)"
+  ln -sf again "$runtime/native"
+  returned=$(now)
+  PULSE_SERVER="unix:$runtime/native" wait_for "the server to answer on the program's socket" 10 server_answers
+  waiting_on=$pid wait_for "4 s of recording after the server's return" 30 reached "$returned + 4"
+  after=$(sox -t raw -r 48000 -e signed -b 16 -c 2 "$recording" -n trim "$returned" 4 silence 1 0.01 -40d stat 2>&1 \
+    | awk '/^Length/ { print $3 }')
+  after=$(number "the length of the recording after the silence" "${after:-0}")
+  above "$after" 0 || fail "no sound in the 4 s after the server's return"
+  took=$(echo "4 - $after" | bc)
+  above 2 "$took" || fail "the sound came back only $took s after the server's return"
+  "$tools/closewindow" "$pid" >/dev/null 2>&1 || fail "could not ask the window to close"
+  wait_for_exit 30
+  [ "$status" -eq 0 ] || fail "exit status $status after the close"
+  grep -q "^time elapsed: " "$output" || fail "no statistics line after the close"
+  [ "$(grep -c "sound output was lost" "$errors")" -eq 1 ] || fail "not one line for the lost sound output"
+  [ "$(grep -c "sound output is back" "$errors")" -eq 1 ] || fail "not one line for the sound output's return"
+  grep -qF '"Stream error' "$errors" && fail "a line of Qt's sound plugin on standard error"
+  echo "sound at $first dB before the server went and again $took s after its return"
+  exit 0
+fi
+
 start_show
 wait_for_window
 wait_for_line "loaded everything: waiting for user action"

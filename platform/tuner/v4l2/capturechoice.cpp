@@ -1,7 +1,5 @@
 #include "platform/tuner/v4l2/capturechoice.h"
 
-#include "platform/sound/quietsoundplugins.h"
-
 #include <QAudio>
 
 #include <cstdio>
@@ -64,11 +62,7 @@ QAudioDeviceInfo ForRadio(const std::string& radioPath)
     const QString cardId = QString::fromStdString(CardId("/sys", radioPath));
     if (named.isEmpty() && cardId.isEmpty())
         return QAudioDeviceInfo();
-    QList<QAudioDeviceInfo> devices;
-    {
-        const QuietSoundPlugins quiet;
-        devices = QAudioDeviceInfo::availableDevices(QAudio::AudioInput);
-    }
+    const QList<QAudioDeviceInfo> devices = QAudioDeviceInfo::availableDevices(QAudio::AudioInput);
     QStringList inputs;
     for (const QAudioDeviceInfo& device : devices)
         inputs << device.deviceName();
