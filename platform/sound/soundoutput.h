@@ -4,12 +4,17 @@
 #include "platform/sound/soundthread.h"
 #include "signal/gainramp.h"
 
-class SampleSource;
+#include <memory>
 
-// Plays a sample source on the system's default sound output through
-// QAudioOutput in pull mode, 48 kHz stereo, with at most about 100 ms of
-// sound queued ahead. The output lives on a thread of its own with its own
-// event loop, so that no frame of the GUI, however slow, can starve it: the
+class PulseSink;
+class SampleSource;
+class SampleStream;
+
+// Plays a sample source, 48 kHz stereo, with at most about 100 ms of sound
+// queued ahead: on the sound server where one answers (see PulseSink), else
+// on the system's default sound output through QAudioOutput in pull mode.
+// The output lives on a thread of its own (with an event loop of its own for
+// Qt's), so that no frame of the GUI, however slow, can starve it: the
 // source is rendered on that thread. The thread plays from Start() to Stop();
 // volume, mute and the stop cross to it as atomic values, and volume and mute
 // glide (see GainRamp). Where there is no sound device or no sound server at
@@ -37,6 +42,8 @@ public:
 private:
     // The sound thread: sets the output up, plays until told to stop.
     void Play();
+    // Plays through the sound server itself, as long as one answers.
+    void PlayOnServer(SampleStream& stream, std::unique_ptr<PulseSink> sink);
     static void ReportFault(const char* what);
 
     SampleSource& source;

@@ -61,6 +61,11 @@ void SoundThread::RunUntilStopped(QEventLoop& loop)
     loop.exec();
 }
 
+bool SoundThread::Stopping() const
+{
+    return stopping.load();
+}
+
 QAudioFormat SoundThread::Format()
 {
     QAudioFormat format;

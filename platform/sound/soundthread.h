@@ -28,6 +28,8 @@ public:
     void Stop();
     // On the thread: runs loop until Stop() is called.
     void RunUntilStopped(QEventLoop& loop);
+    // On the thread: whether Stop() has been called.
+    bool Stopping() const;
 
     // What the show's sound devices play and record: 48 kHz stereo, 16-bit.
     static QAudioFormat Format();

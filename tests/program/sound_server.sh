@@ -44,7 +44,8 @@ band_change() {
 }
 
 # The restart row (second argument "restart"): the server ends 4 s into the
-# radio and is back 2 s later. It comes back at once on a socket of its own,
+# radio and is back 3.5 s later (later than the one try of Qt's own sound plugin
+# to connect again). It comes back at once on a socket of its own,
 # and the recorder with it; the program's socket leads to it once the
 # recorder runs, so that the recording holds the moment of the return.
 # Checked: sound again within 2 s of it, counted in the recording's own
@@ -73,7 +74,7 @@ if [ "${2:-}" = restart ]; then
   rm "$recording"
   sound_socket=again start_sound_server speakers
   record_speakers
-  sleep "$(echo "wait = $killed + 2 - $(date +%s.%N); if (wait > 0) wait else 0" | bc)"
+  sleep "$(echo "wait = $killed + 3.5 - $(date +%s.%N); if (wait > 0) wait else 0" | bc)"
   ln -sf again "$runtime/native"
   returned=$(now)
   PULSE_SERVER="unix:$runtime/native" wait_for "the server to answer on the program's socket" 10 server_answers
