@@ -60,8 +60,7 @@ std::vector<BandScan::Station> BandScan::Find(IqDevice& device, const std::vecto
     double centreAbove = NAN;
     std::vector<double> centres;
     double from = channels.front();
-    bool going = true;
-    while (going && from <= channels.back()) {
+    while (from <= channels.back()) {
         const double wanted = from + reach;
         double centre = 0;
         if (!device.Tune(wanted - (std::isnan(centreAbove) ? 0 : centreAbove), &centre)) {
@@ -78,8 +77,7 @@ std::vector<BandScan::Station> BandScan::Find(IqDevice& device, const std::vecto
             continue;
         centres.push_back(centre);
         meter.Retune(0);
-        going = Take(device, settleSeconds, nullptr, stop) && Take(device, measureSeconds, &meter, stop);
-        if (!going)
+        if (!Take(device, settleSeconds, nullptr, stop) || !Take(device, measureSeconds, &meter, stop))
             break;
         for (const int hz : channels)
             if (std::abs(hz - centre) <= reach && !measured.count(hz))
