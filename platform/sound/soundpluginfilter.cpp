@@ -18,7 +18,7 @@ const char* const pluginLineStarts[] = {
     "Failed to get sink information: ",
     "pa_stream_",
     "Unknown pulse audio channel mapping definition:",
-    "Channel map doesn't match sample specification!",
+    "Channel map doesn't match sample ",
     "no alsa devices available",
 };
 
