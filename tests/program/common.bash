@@ -98,6 +98,18 @@ count_lines() {
   grep -cxF "$1" "$output" || true
 }
 
+# The exit of a test with a private sound server: ends the processes it
+# started (those of $load, $pid, $player, $recorder and $server it set) and
+# removes what it made, $runtime besides this file's own.
+end_sound_test() {
+  local process
+  for process in ${load:-} ${pid:-} ${player:-} ${recorder:-} ${server:-}; do
+    kill "$process" 2>/dev/null || true
+  done
+  [ -z "${server:-}" ] || wait "$server" 2>/dev/null || true
+  rm -rf "$runtime" "$output" "$scratch"
+}
+
 # A private PulseAudio server (own socket and runtime folder under $runtime,
 # which the caller makes and removes, no system services) with a null sink
 # of each name given, the first the default; sets $server, which the caller

@@ -17,15 +17,7 @@ server=""
 recorder=""
 pid=""
 load=""
-cleanup() {
-  local process
-  for process in $load $pid $recorder $server; do
-    kill "$process" 2>/dev/null || true
-  done
-  [ -z "$server" ] || wait "$server" 2>/dev/null || true
-  rm -rf "$runtime" "$output"
-}
-trap cleanup EXIT
+trap end_sound_test EXIT
 
 start_sound_server speakers
 record_speakers
